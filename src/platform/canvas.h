@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+// A point on the drawing surface, in pixels, origin at the top left corner.
+struct Screen_point {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    friend bool operator==(const Screen_point&, const Screen_point&) = default;
+};
+
+// Maps a world x and y to a screen point. A non-owning reference to any
+// callable, so passing it to every Draw costs no allocation; the callable must
+// outlive the call it is passed to.
+class coord_convert {
+public:
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, coord_convert> &&
+                 std::is_invocable_r_v<Screen_point, const F&, double, double>)
+    coord_convert(const F& fn) // NOLINT(google-explicit-constructor): used like a function reference
+        : object_(&fn), call_(&invoke<F>)
+    {
+    }
+
+    Screen_point operator()(double x, double y) const { return call_(object_, x, y); }
+
+private:
+    template <class F>
+    static Screen_point invoke(const void* object, double x, double y)
+    {
+        return (*static_cast<const F*>(object))(x, y);
+    }
+
+    const void* object_;
+    Screen_point (*call_)(const void*, double, double);
+};
+
+// Screen colours are 0x00BBGGRR: red in the low byte.
+using Screen_colour = std::uint32_t;
+
+enum class Brush_style { hollow, solid };
+enum class Font_face { serif, fixed };
+
+// The drawing operations the entities and the main window use. One real
+// implementation paints through QPainter; tests may record calls instead.
+//
+// Pixel rules every implementation keeps:
+// - line_to paints from the current position up to, but not including, its end
+//   point, and makes the end point the current position;
+// - ellipse and arc fit inside the box with corners a and b, right and bottom
+//   edge excluded;
+// - arc runs counter-clockwise on the screen from the ray (box centre -> start)
+//   to the ray (box centre -> end); equal rays give the full ellipse;
+// - text_out puts the top-left corner of the text cell at the point; a
+//   positive font height is the cell height in pixels;
+// - polygon is closed and filled with the current brush, polyline is open.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual Screen_colour pen_colour() const = 0;
+    virtual void set_pen_colour(Screen_colour colour) = 0;
+    virtual int pen_width() const = 0;
+    virtual void set_pen_width(int width) = 0;
+
+    virtual void set_brush(Brush_style style, Screen_colour colour) = 0;
+
+    virtual int font_height() const = 0;
+    virtual void set_font_height(int height) = 0;
+    virtual Screen_colour font_colour() const = 0;
+    virtual void set_font_colour(Screen_colour colour) = 0;
+    virtual void set_font_face(Font_face face) = 0;
+
+    virtual void move_to(Screen_point p) = 0;
+    virtual void line_to(Screen_point p) = 0;
+    virtual void ellipse(Screen_point a, Screen_point b) = 0;
+    virtual void arc(Screen_point a, Screen_point b, Screen_point start, Screen_point end) = 0;
+    virtual void polygon(const Screen_point* points, int count) = 0;
+    virtual void polyline(const Screen_point* points, int count) = 0;
+    // text is the file's bytes: UTF-8 when valid, otherwise Windows-1252.
+    virtual void text_out(Screen_point top_left, std::string_view text) = 0;
+    virtual void set_pixel(Screen_point p, Screen_colour colour) = 0;
+};

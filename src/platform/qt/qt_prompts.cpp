@@ -1,0 +1,34 @@
+#include "platform/qt/qt_prompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+namespace {
+QString to_qstring(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+Prompt_answer Qt_prompts::system_message_box(std::string_view title, std::string_view text,
+                                             Prompt_buttons buttons, Prompt_icon icon)
+{
+    QMessageBox box(icon == Prompt_icon::exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    to_qstring(title), to_qstring(text),
+                    buttons == Prompt_buttons::ok_cancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                                         : QMessageBox::Ok);
+    return box.exec() == QMessageBox::Cancel ? Prompt_answer::cancel : Prompt_answer::ok;
+}
+
+void Qt_prompts::plain_message_box(std::string_view text)
+{
+    QMessageBox::information(nullptr, QApplication::applicationName(), to_qstring(text));
+}
+
+void Qt_prompts::warning_dialog(std::string_view text)
+{
+    QMessageBox::warning(nullptr, QApplication::applicationName(), to_qstring(text));
+}
+
+void Qt_prompts::pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
