@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/canvas.h"
+
+// World <-> drawing-area arithmetic of the zoom panel, free of any toolkit so
+// the command line can fit an image with it too.
+//
+// World y grows upwards, screen Y downwards: y_max is the top pixel row.
+
+// The window onto the world.
+struct view_state {
+    double scale_x = 0;  // drawing-area pixels per world unit along x
+    double scale_y = 0;  // drawing-area pixels per world unit along y
+    double x_min = 0;    // world x at the left edge
+    double x_max = 0;    // world x at the right edge, as last computed
+    double y_min = 0;    // world y at the bottom edge, as last computed
+    double y_max = 0;    // world y at the top edge
+    double centre_x = 0; // world x of the window centre
+    double centre_y = 0; // world y of the window centre
+    friend bool operator==(const view_state&, const view_state&) = default;
+};
+
+struct World_xy {
+    double x = 0;
+    double y = 0;
+};
+
+struct Area_size {
+    int width = 0;
+    int height = 0;
+};
+
+// Nearest pixel, halves to even, clamped to the 32-bit range. A non-finite
+// result lands far outside the area instead of overflowing.
+Screen_point world_to_screen(const view_state& view, double x, double y);
+
+// The world point of a pixel. An axis with no scale yet (before any fit)
+// contributes the window edge instead of dividing by zero.
+World_xy screen_to_world(const view_state& view, Screen_point p);
+
+// The mapping state of a zoom panel: the view of the last fit, the current
+// view and the operations the panel's controls perform on it. It is also the
+// callable handed to drawing operations as their coord_convert.
+class Zoom_view {
+public:
+    // Fits the world box into an area of the given size, shrunk by the
+    // margins on both sides, centred. Aspect ratio 0 means 1.0; with exactly
+    // 1.0 the box keeps its proportions, otherwise it is stretched into the
+    // largest rectangle of that width-to-height ratio. A box of zero width or
+    // height gets scale 1.0 along that axis. Returns false, changing nothing,
+    // when no usable view results (no room left inside the margins, a box
+    // that is not finite, or a scale that is not a positive finite number).
+    bool fit_to_extents(Area_size area, int margin_x, int margin_y, double x_min, double x_max, double y_min,
+                        double y_max, double aspect_ratio);
+
+    Screen_point coord_convert(double x, double y) const { return world_to_screen(view_, x, y); }
+    Screen_point operator()(double x, double y) const { return coord_convert(x, y); }
+    World_xy screen_to_world(Screen_point p) const { return ::screen_to_world(view_, p); }
+
+    // Zooms about the window centre: factor > 1 shows more of the world.
+    // Does nothing unless fitted, or when the factor or the resulting scales
+    // are not positive finite numbers.
+    void zoom_by(double factor);
+    // Moves the window so the world point under the pixel is its centre,
+    // keeping the scales. Does nothing unless fitted.
+    void centre_on(Screen_point p);
+    // Back to the view of the last fit. Does nothing unless fitted.
+    void reset();
+
+    // Scroll bar moved from position `from` to `to`: one unit pans by 2 per
+    // cent of the window. A larger vertical position shows lower world y.
+    void pan_horizontal(int from, int to);
+    void pan_vertical(int from, int to);
+
+    const view_state& view() const { return view_; }
+    const view_state& home_view() const { return home_view_; }
+    double aspect_ratio() const { return aspect_ratio_; }
+    bool fitted() const { return fitted_; }
+
+private:
+    void rebuild_window(double pixel_width, double pixel_height);
+
+    view_state home_view_;
+    view_state view_;
+    double aspect_ratio_ = 0;
+    bool fitted_ = false;
+};

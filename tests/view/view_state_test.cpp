@@ -1,0 +1,268 @@
+#include "view/view_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();
+
+struct Box {
+    double x_min, x_max, y_min, y_max;
+};
+
+Zoom_view fitted(Area_size area, Box box, double aspect = 1.0, int margin = 20)
+{
+    Zoom_view view;
+    EXPECT_TRUE(
+        view.fit_to_extents(area, margin, margin, box.x_min, box.x_max, box.y_min, box.y_max, aspect));
+    return view;
+}
+
+void expect_views_near(const view_state& a, const view_state& b)
+{
+    const double tolerance = 1e-9;
+    EXPECT_NEAR(a.scale_x, b.scale_x, tolerance * std::fabs(b.scale_x));
+    EXPECT_NEAR(a.scale_y, b.scale_y, tolerance * std::fabs(b.scale_y));
+    EXPECT_NEAR(a.x_min, b.x_min, tolerance * (1 + std::fabs(b.x_min)));
+    EXPECT_NEAR(a.x_max, b.x_max, tolerance * (1 + std::fabs(b.x_max)));
+    EXPECT_NEAR(a.y_min, b.y_min, tolerance * (1 + std::fabs(b.y_min)));
+    EXPECT_NEAR(a.y_max, b.y_max, tolerance * (1 + std::fabs(b.y_max)));
+}
+
+} // namespace
+
+TEST(Coord_convert, RoundsHalvesToEvenAndFlipsY)
+{
+    view_state v;
+    v.scale_x = v.scale_y = 1;
+    v.y_max = 0;
+    const struct {
+        double world;
+        std::int32_t pixel;
+    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {2.4999, 2}, {-0.5, 0}, {-1.5, -2}, {-2.6, -3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(world_to_screen(v, c.world, 0).X, c.pixel) << c.world;
+        EXPECT_EQ(world_to_screen(v, 0, -c.world).Y, c.pixel) << c.world;
+    }
+}
+
+TEST(Coord_convert, ClampsToThe32BitRangeAndPutsNonFiniteValuesFarOutside)
+{
+    view_state v;
+    v.scale_x = v.scale_y = 1e6;
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(world_to_screen(v, 1e9, -1e9), (Screen_point{int_max, int_max}));
+    EXPECT_EQ(world_to_screen(v, -1e9, 1e9), (Screen_point{int_min, int_min}));
+    EXPECT_EQ(world_to_screen(v, 2147.483647, 0).X, int_max);
+    EXPECT_EQ(world_to_screen(v, inf, -inf), (Screen_point{int_max, int_max}));
+    EXPECT_EQ(world_to_screen(v, -inf, inf), (Screen_point{int_min, int_min}));
+    const Screen_point nan_point = world_to_screen(v, std::nan(""), std::nan(""));
+    EXPECT_EQ(nan_point, (Screen_point{int_min, int_min}));
+}
+
+TEST(Fit, CentresTheBoxWithEqualScalesForAspectZeroOrOne)
+{
+    const struct {
+        Area_size area;
+        Box box;
+        double aspect;
+    } cases[] = {
+        {{440, 440}, {0, 200, 0, 100}, 0.0},          {{440, 440}, {0, 200, 0, 100}, 1.0},
+        {{800, 300}, {-5, 5, 1000, 1400}, 0.0},       {{301, 777}, {1e6, 1e6 + 3, -2, 9}, 1.0},
+        {{640, 480}, {-1e-3, 2e-3, 5e-4, 6e-4}, 0.0},
+    };
+    for (const auto& c : cases) {
+        const Zoom_view view = fitted(c.area, c.box, c.aspect);
+        EXPECT_EQ(view.view().scale_x, view.view().scale_y);
+        EXPECT_EQ(view.aspect_ratio(), 1.0);
+        const Screen_point centre =
+            view.coord_convert((c.box.x_min + c.box.x_max) / 2, (c.box.y_min + c.box.y_max) / 2);
+        EXPECT_NEAR(centre.X, c.area.width / 2.0, 1.0);
+        EXPECT_NEAR(centre.Y, c.area.height / 2.0, 1.0);
+        EXPECT_EQ(view.home_view(), view.view());
+    }
+}
+
+TEST(Fit, WideBoxInSquareAreaLeavesBandsAboveAndBelow)
+{
+    const Zoom_view view = fitted({440, 440}, {0, 200, 0, 100});
+    EXPECT_DOUBLE_EQ(view.view().scale_x, 400.0 / 200);
+    EXPECT_DOUBLE_EQ(view.view().scale_y, 400.0 / 200);
+    EXPECT_EQ(view.coord_convert(0, 100), (Screen_point{20, 120}));
+    EXPECT_EQ(view.coord_convert(200, 0), (Screen_point{420, 320}));
+    // The window spans the whole area, not only the usable part.
+    EXPECT_DOUBLE_EQ(view.view().x_min, -10);
+    EXPECT_DOUBLE_EQ(view.view().x_max, 210);
+}
+
+TEST(Fit, AspectTwoShowsASquareBoxTwiceAsWideAsHigh)
+{
+    const Zoom_view view = fitted({440, 440}, {0, 10, 0, 10}, 2.0);
+    const Screen_point top_left = view.coord_convert(0, 10);
+    const Screen_point bottom_right = view.coord_convert(10, 0);
+    EXPECT_EQ(bottom_right.X - top_left.X, 400);
+    EXPECT_EQ(bottom_right.Y - top_left.Y, 200);
+    EXPECT_EQ(view.aspect_ratio(), 2.0);
+}
+
+TEST(Fit, AspectBelowOneLimitedByHeight)
+{
+    // 0.5 wide per unit high: a square box becomes 200 x 400 in the usable 400 x 400.
+    const Zoom_view view = fitted({440, 440}, {0, 10, 0, 10}, 0.5);
+    EXPECT_DOUBLE_EQ(view.view().scale_x, 20);
+    EXPECT_DOUBLE_EQ(view.view().scale_y, 40);
+}
+
+TEST(Fit, ZeroWidthOrHeightBoxesGetScaleOne)
+{
+    const Zoom_view point = fitted({440, 440}, {5, 5, 7, 7}, 2.0);
+    EXPECT_EQ(point.view().scale_x, 1.0);
+    EXPECT_EQ(point.view().scale_y, 1.0);
+    EXPECT_EQ(point.coord_convert(5, 7), (Screen_point{220, 220}));
+
+    // With aspect 1.0 the smaller scale wins, here the flat axis's 1.0.
+    const Zoom_view flat = fitted({440, 440}, {0, 0.5, 3, 3});
+    EXPECT_EQ(flat.view().scale_x, 1.0);
+    EXPECT_EQ(flat.view().scale_y, 1.0);
+    const Zoom_view flat_stretched = fitted({440, 440}, {0, 0.5, 3, 3}, 2.0);
+    EXPECT_DOUBLE_EQ(flat_stretched.view().scale_x, 800);
+    EXPECT_EQ(flat_stretched.view().scale_y, 1.0);
+}
+
+TEST(Fit, NoRoomOrNoUsableScaleKeepsThePreviousView)
+{
+    Zoom_view view;
+    // Area not wider than twice the margin: nothing fitted yet, still unfitted.
+    EXPECT_FALSE(view.fit_to_extents({40, 400}, 20, 20, 0, 10, 0, 10, 1.0));
+    EXPECT_FALSE(view.fitted());
+    EXPECT_EQ(view.view(), view_state{});
+    EXPECT_EQ(view.screen_to_world({10, 10}).x, 0); // no scale: no division
+
+    ASSERT_TRUE(view.fit_to_extents({440, 440}, 20, 20, 0, 10, 0, 10, 1.0));
+    const view_state good = view.view();
+    const double nan = std::nan("");
+    const struct {
+        Area_size area;
+        int margin;
+        Box box;
+        double aspect;
+    } bad[] = {
+        {{440, 40}, 20, {0, 10, 0, 10}, 1.0},     // no usable height
+        {{0, 0}, 0, {0, 10, 0, 10}, 1.0},         // no area at all
+        {{-5, 100}, 0, {0, 10, 0, 10}, 1.0},      // negative size
+        {{440, 440}, 20, {10, 0, 0, 10}, 1.0},    // inverted box
+        {{440, 440}, 20, {0, 1e-320, 0, 1}, 2.0}, // scale overflows
+        {{440, 440}, 20, {0, nan, 0, 10}, 1.0},   {{440, 440}, 20, {0, 10, 0, 10}, -1.0},
+        {{440, 440}, 20, {0, 10, 0, 10}, nan},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(view.fit_to_extents(c.area, c.margin, c.margin, c.box.x_min, c.box.x_max, c.box.y_min,
+                                         c.box.y_max, c.aspect));
+        EXPECT_EQ(view.view(), good);
+        EXPECT_EQ(view.home_view(), good);
+        EXPECT_TRUE(view.fitted());
+    }
+}
+
+TEST(Screen_to_world, RoundTripWithinHalfAPixel)
+{
+    const Zoom_view view = fitted({640, 480}, {-123.4, 567.8, 1000, 1333.3}, 1.3);
+    for (double x : {-123.4, 0.0, 17.17, 567.8})
+        for (double y : {1000.0, 1111.1, 1333.3}) {
+            const World_xy back = view.screen_to_world(view.coord_convert(x, y));
+            EXPECT_LE(std::fabs(back.x - x) * view.view().scale_x, 0.5);
+            EXPECT_LE(std::fabs(back.y - y) * view.view().scale_y, 0.5);
+        }
+}
+
+TEST(Zoom, InThenOutRestoresTheScalesAndKeepsTheCentre)
+{
+    Zoom_view view = fitted({440, 300}, {0, 200, 0, 100});
+    const view_state home = view.view();
+    view.zoom_by(0.8);
+    EXPECT_DOUBLE_EQ(view.view().scale_x, home.scale_x / 0.8);
+    EXPECT_EQ(view.coord_convert(100, 50), (Screen_point{220, 150}));
+    // The window keeps its size in pixels.
+    EXPECT_NEAR((view.view().x_max - view.view().x_min) * view.view().scale_x, 440, 1e-9);
+    view.zoom_by(1.25);
+    expect_views_near(view.view(), home);
+}
+
+TEST(Zoom, DoesNothingUnfittedOrWithUnusableFactors)
+{
+    Zoom_view unfitted;
+    unfitted.zoom_by(0.8);
+    unfitted.centre_on({10, 10});
+    unfitted.reset();
+    EXPECT_EQ(unfitted.view(), view_state{});
+
+    Zoom_view view = fitted({440, 440}, {0, 10, 0, 10});
+    const view_state before = view.view();
+    for (double factor : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity(), 1e-320})
+        view.zoom_by(factor);
+    EXPECT_EQ(view.view(), before);
+}
+
+TEST(Pan, OneLineStepMovesTwoPercentAndHalfTheBarOneWindow)
+{
+    Zoom_view view = fitted({440, 440}, {0, 200, 0, 100});
+    const view_state home = view.view();
+    const double width = home.x_max - home.x_min;
+    const double height = home.y_max - home.y_min;
+
+    view.pan_horizontal(50, 51);
+    EXPECT_DOUBLE_EQ(view.view().x_min, home.x_min + 0.02 * width);
+    EXPECT_DOUBLE_EQ(view.view().centre_x, home.centre_x + 0.02 * width);
+    view.pan_horizontal(51, 100);
+    EXPECT_NEAR(view.view().x_min, home.x_min + width, 1e-9);
+    EXPECT_NEAR(view.view().x_max, home.x_max + width, 1e-9);
+
+    // Down the vertical bar shows lower world y.
+    view.pan_vertical(50, 100);
+    EXPECT_NEAR(view.view().y_max, home.y_max - height, 1e-9);
+    EXPECT_NEAR(view.view().centre_y, home.centre_y - height, 1e-9);
+    view.pan_vertical(100, 100);
+    EXPECT_NEAR(view.view().y_max, home.y_max - height, 1e-9);
+    EXPECT_EQ(view.view().scale_x, home.scale_x);
+}
+
+TEST(Reset, ReturnsToTheLastFit)
+{
+    Zoom_view view = fitted({440, 440}, {0, 200, 0, 100});
+    view.zoom_by(0.8);
+    view.pan_horizontal(50, 80);
+    view.centre_on({10, 400});
+    view.reset();
+    expect_views_near(view.view(), view.home_view());
+
+    ASSERT_TRUE(view.fit_to_extents({440, 440}, 20, 20, -1, 1, -1, 1, 1.0));
+    view.zoom_by(1.25);
+    view.reset();
+    expect_views_near(view.view(), view.home_view());
+    EXPECT_DOUBLE_EQ(view.view().scale_x, 200);
+}
+
+TEST(Centre_on, KeepsTheScalesAndMovesTheClickedPointToTheCentre)
+{
+    Zoom_view view = fitted({440, 300}, {0, 200, 0, 100});
+    const view_state home = view.view();
+    const World_xy clicked = view.screen_to_world({100, 40});
+    view.centre_on({100, 40});
+    EXPECT_EQ(view.view().scale_x, home.scale_x);
+    EXPECT_EQ(view.view().scale_y, home.scale_y);
+    EXPECT_EQ(view.view().centre_x, clicked.x);
+    EXPECT_EQ(view.view().centre_y, clicked.y);
+    EXPECT_EQ(view.coord_convert(clicked.x, clicked.y), (Screen_point{220, 150}));
+}
+
+TEST(Zoom_view, IsTheCoordConvertCallable)
+{
+    const Zoom_view view = fitted({440, 440}, {0, 200, 0, 100});
+    const coord_convert map_fn = view;
+    EXPECT_EQ(map_fn(200, 0), (Screen_point{420, 320}));
+}
