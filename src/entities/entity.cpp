@@ -1,0 +1,219 @@
+#include "entities/entity.h"
+
+#include <cctype>
+#include <charconv>
+#include <limits>
+
+#include "geometry/number_text.h"
+
+std::int32_t entities_in_memory = 0;
+
+const std::array<Screen_colour, 13> DXF_colour_table = {
+    0x000000, // black
+    0x0000FF, // red
+    0x00FFFF, // yellow
+    0x00FF00, // green
+    0xFFFF00, // cyan
+    0xFF0000, // blue
+    0x800080, // purple
+    0x000000, // black
+    0x008080, // olive
+    0xFF00FF, // magenta
+    0x808000, // teal
+    0x808080, // grey
+    0x808080, // grey
+};
+
+Screen_colour screen_colour_of(std::int32_t colour_number)
+{
+    constexpr std::int32_t size = static_cast<std::int32_t>(DXF_colour_table.size());
+    const std::int32_t index = (colour_number % size + size) % size;
+    return DXF_colour_table[static_cast<std::size_t>(index)];
+}
+
+namespace {
+
+constexpr std::string_view line_end = "\r\n";
+
+// "code\r\n" into out; returns the end.
+char* put_code_line(char* out, char* limit, int code)
+{
+    out = std::to_chars(out, limit, code).ptr;
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+// Adds d to a screen coordinate without leaving the int32 range.
+std::int32_t shifted(std::int32_t value, std::int32_t d)
+{
+    const std::int64_t sum = std::int64_t{value} + d;
+    if (sum > std::numeric_limits<std::int32_t>::max()) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (sum < std::numeric_limits<std::int32_t>::min()) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(sum);
+}
+
+Screen_point offset(Screen_point p, std::int32_t dx, std::int32_t dy)
+{
+    return Screen_point{shifted(p.X, dx), shifted(p.Y, dy)};
+}
+
+} // namespace
+
+void write_pair(Text_output& file, int code, int value)
+{
+    char buffer[64];
+    char* const limit = buffer + sizeof buffer;
+    char* out = put_code_line(buffer, limit, code);
+    out = std::to_chars(out, limit, value).ptr;
+    *out++ = '\r';
+    *out++ = '\n';
+    file.write(std::string_view(buffer, static_cast<std::size_t>(out - buffer)));
+}
+
+void write_pair(Text_output& file, int code, double value)
+{
+    char buffer[64];
+    char* const limit = buffer + sizeof buffer;
+    char* out = put_code_line(buffer, limit, code);
+    const Number_text text = number_text(value, 3);
+    out = std::copy(text.data(), text.data() + text.size(), out);
+    *out++ = '\r';
+    *out++ = '\n';
+    file.write(std::string_view(buffer, static_cast<std::size_t>(out - buffer)));
+}
+
+void write_pair(Text_output& file, int code, std::string_view value)
+{
+    char buffer[16];
+    char* const end = put_code_line(buffer, buffer + sizeof buffer, code);
+    file.write(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    file.write(value);
+    file.write(line_end);
+}
+
+void write_pair(Text_output& file, int code, const char* value)
+{
+    write_pair(file, code, std::string_view(value));
+}
+
+void draw_cross(Canvas& canvas, Screen_point pt)
+{
+    canvas.move_to(offset(pt, -2, -2));
+    canvas.line_to(offset(pt, 3, 3));
+    canvas.move_to(offset(pt, -2, 2));
+    canvas.line_to(offset(pt, 3, -3));
+}
+
+// DXF_Entity
+
+DXF_Entity::DXF_Entity()
+{
+    ++entities_in_memory;
+}
+
+DXF_Entity::~DXF_Entity()
+{
+    --entities_in_memory;
+}
+
+int DXF_Entity::count_points() const
+{
+    return 1;
+}
+
+int DXF_Entity::count_lines() const
+{
+    return 0;
+}
+
+std::string DXF_Entity::proper_name() const
+{
+    std::string name(class_name());
+    if (!name.empty()) {
+        name.pop_back();
+    }
+    for (char& c : name) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
+void DXF_Entity::write_to_DXF(Text_output& file, std::string_view layer_name) const
+{
+    write_pair(file, 0, proper_name());
+    write_pair(file, 8, layer_name);
+    write_pair(file, 62, colinx);
+}
+
+bool DXF_Entity::is_point_inside_object2D(const Point3D& /*p*/) const
+{
+    return false;
+}
+
+void DXF_Entity::setcolour(std::int32_t col)
+{
+    colinx = col;
+    colour = screen_colour_of(col);
+}
+
+void DXF_Entity::prepare_pen(Canvas& canvas) const
+{
+    if (canvas.pen_colour() != colour) {
+        canvas.set_pen_colour(colour);
+    }
+}
+
+// Point_
+
+Point_::Point_(const Point3D& p, std::int32_t col) : p1(p)
+{
+    setcolour(col);
+}
+
+void Point_::Draw(Canvas& canvas, coord_convert map_fn) const
+{
+    prepare_pen(canvas);
+    draw_cross(canvas, map_fn(p1.x, p1.y));
+}
+
+void Point_::DrawVertices(Canvas& canvas, coord_convert map_fn) const
+{
+    Point_::Draw(canvas, map_fn);
+}
+
+void Point_::write_to_DXF(Text_output& file, std::string_view layer_name) const
+{
+    DXF_Entity::write_to_DXF(file, layer_name);
+    write_pair(file, 10, p1.x);
+    write_pair(file, 20, p1.y);
+    write_pair(file, 30, p1.z);
+}
+
+std::string Point_::details() const
+{
+    std::string text(class_name());
+    text += "\r\n";
+    text += point_to_str(p1);
+    return text;
+}
+
+void Point_::max_min_extents(Point3D& emax, Point3D& emin) const
+{
+    max_bound(emax, p1);
+    min_bound(emin, p1);
+}
+
+double Point_::closest_vertex_square_distance_2D(const Point3D& p) const
+{
+    return square_distance_2D(p1, p);
+}
+
+void Point_::closest_vertex(const Point3D& /*p*/, Point3D& out) const
+{
+    out = p1;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "geometry/point3d.h"
+#include "platform/canvas.h"
+#include "platform/text_output.h"
+
+// Live objects of every entity class; raised by each construction, lowered by
+// each destruction.
+extern std::int32_t entities_in_memory;
+
+// Screen colours of the DXF colour numbers, indexed by the number modulo 13.
+extern const std::array<Screen_colour, 13> DXF_colour_table;
+
+// The table entry a DXF colour number shows. A negative number shows the
+// entry of its non-negative remainder.
+Screen_colour screen_colour_of(std::int32_t colour_number);
+
+// One DXF pair: the group code line, then the value line, each ending in
+// CR LF. A real value goes through the 3-decimal number text; a text value
+// is written unchanged. Failures surface as Io_error from the output.
+void write_pair(Text_output& file, int code, int value);
+void write_pair(Text_output& file, int code, double value);
+void write_pair(Text_output& file, int code, std::string_view value);
+void write_pair(Text_output& file, int code, const char* value);
+
+// The vertex mark: two 5-pixel diagonals crossing at pt.
+void draw_cross(Canvas& canvas, Screen_point pt);
+
+// The base of every drawable thing read from a DXF file. Not copyable: the
+// live counter counts objects, and lists own their entities.
+class DXF_Entity {
+public:
+    DXF_Entity();
+    virtual ~DXF_Entity();
+    DXF_Entity(const DXF_Entity&) = delete;
+    DXF_Entity& operator=(const DXF_Entity&) = delete;
+
+    virtual void Draw(Canvas& canvas, coord_convert map_fn) const = 0;
+    virtual void DrawVertices(Canvas& canvas, coord_convert map_fn) const = 0;
+    virtual int count_points() const;
+    virtual int count_lines() const;
+    // The DXF type name: the class name upper-cased without its last letter.
+    virtual std::string proper_name() const;
+    // The three common pairs: 0 type name, 8 layer, 62 colour number.
+    virtual void write_to_DXF(Text_output& file, std::string_view layer_name) const;
+    virtual std::string details() const = 0;
+    // Grows the box (upper bound first) to hold the entity.
+    virtual void max_min_extents(Point3D& emax, Point3D& emin) const = 0;
+    virtual double closest_vertex_square_distance_2D(const Point3D& p) const = 0;
+    virtual void closest_vertex(const Point3D& p, Point3D& out) const = 0;
+    virtual bool is_point_inside_object2D(const Point3D& p) const;
+    // The class's own name ("Point_", "Face3D_", ...): the first line of
+    // details and the name of the list that holds it within a layer.
+    virtual const char* class_name() const = 0;
+
+    void setcolour(std::int32_t col);
+
+    // 0x00BBGGRR; drawing always uses the current value.
+    Screen_colour colour = 0;
+    // The DXF colour number as read, written back unchanged.
+    std::int32_t colinx = 0;
+
+protected:
+    // Sets the pen colour only when it differs, so a run of equally coloured
+    // entities costs one pen change.
+    void prepare_pen(Canvas& canvas) const;
+};
+
+class Point_ : public DXF_Entity {
+public:
+    Point_(const Point3D& p, std::int32_t col);
+
+    void Draw(Canvas& canvas, coord_convert map_fn) const override;
+    void DrawVertices(Canvas& canvas, coord_convert map_fn) const override;
+    void write_to_DXF(Text_output& file, std::string_view layer_name) const override;
+    std::string details() const override;
+    void max_min_extents(Point3D& emax, Point3D& emin) const override;
+    double closest_vertex_square_distance_2D(const Point3D& p) const override;
+    void closest_vertex(const Point3D& p, Point3D& out) const override;
+    const char* class_name() const override { return "Point_"; }
+
+    Point3D p1;
+};
