@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
+#include "entities/insert.h"
+#include "entities/line_circle_arc.h"
+#include "entities/polyline.h"
+#include "entities/text.h"
 #include "platform/errors.h"
 #include "support/recording_canvas.h"
 #include "support/string_output.h"
@@ -127,4 +133,46 @@ TEST(PointEntity, AnswersQueriesWithItsPosition)
     point.max_min_extents(emax, emin);
     EXPECT_TRUE(points_equal(emax, make_point3D(3, 4, 9)));
     EXPECT_TRUE(points_equal(emin, make_point3D(3, 4, 9)));
+}
+
+TEST(Entity, EveryClassHasItsNameAndDxfTypeName)
+{
+    const Point3D origin = make_point3D(0, 0, 0);
+    const Point3D corners[] = {origin, origin, origin};
+    std::unique_ptr<DXF_Entity> entities[] = {
+        std::make_unique<Point_>(origin, 1),
+        std::make_unique<Text_>(origin, "t", 1, 1),
+        std::make_unique<Attrib_>(origin, "t", "TAG", 1, 1),
+        std::make_unique<Insert_>(origin, 1, std::span<std::unique_ptr<Attrib_>>{}),
+        std::make_unique<Line_>(origin, origin, 1),
+        std::make_unique<Circle_>(origin, 1, 1),
+        std::make_unique<Arc_>(origin, 1, 0, 90, 1),
+        std::make_unique<Polyline_>(3, corners, 1, false),
+        std::make_unique<Face3D_>(3, corners, 1),
+    };
+    const char* const names[][2] = {
+        {"Point_", "POINT"},   {"Text_", "TEXT"},         {"Attrib_", "ATTRIB"},
+        {"Insert_", "INSERT"}, {"Line_", "LINE"},         {"Circle_", "CIRCLE"},
+        {"Arc_", "ARC"},       {"Polyline_", "POLYLINE"}, {"Face3D_", "3DFACE"},
+    };
+    for (std::size_t i = 0; i < std::size(entities); ++i) {
+        EXPECT_STREQ(entities[i]->class_name(), names[i][0]);
+        EXPECT_EQ(entities[i]->proper_name(), names[i][1]);
+        // The description starts with the class name, underscore and all.
+        EXPECT_EQ(entities[i]->details().rfind(names[i][0], 0), 0u) << names[i][0];
+    }
+}
+
+TEST(Entity, AFailedWriteInTheMiddleOfAnEntityRaisesTheIoError)
+{
+    const Point3D points[] = {make_point3D(0, 0, 0), make_point3D(1, 0, 0), make_point3D(1, 1, 0)};
+    Polyline_ polyline(3, points, 1, false);
+    String_output whole;
+    polyline.write_to_DXF(whole, "0");
+    for (const std::size_t room :
+         {std::size_t{0}, std::size_t{10}, whole.written.size() / 2, whole.written.size() - 1}) {
+        Failing_output out(room);
+        EXPECT_THROW(polyline.write_to_DXF(out, "0"), Io_error) << room;
+        EXPECT_EQ(whole.written.rfind(out.written, 0), 0u); // what was written is a clean prefix
+    }
 }

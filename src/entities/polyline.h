@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "entities/entity.h"
+
+// A chain of vertices, open (drawn as lines) or closed (drawn as a polygon,
+// the closing edge implied). Holds at most max_vertices points: drawing maps
+// them into one shared buffer of that size.
+class Polyline_ : public DXF_Entity {
+public:
+    static constexpr int max_vertices = 1024;
+
+    // An open polyline whose last point repeats the first becomes closed
+    // without the repeat. More than max_vertices points (or a negative count)
+    // raise Exception.
+    Polyline_(int n, const Point3D* points, std::int32_t col, bool closed_flag);
+
+    void Draw(Canvas& canvas, coord_convert map_fn) const override;
+    void DrawVertices(Canvas& canvas, coord_convert map_fn) const override;
+    int count_points() const override;
+    // One line per vertex, open or closed alike.
+    int count_lines() const override;
+    void write_to_DXF(Text_output& file, std::string_view layer_name) const override;
+    std::string details() const override;
+    void max_min_extents(Point3D& emax, Point3D& emin) const override;
+    // 1e10 when there is no vertex or none is nearer.
+    double closest_vertex_square_distance_2D(const Point3D& p) const override;
+    // The first of equally near vertices; out unchanged when none is nearer
+    // than the squared distance 1e10.
+    void closest_vertex(const Point3D& p, Point3D& out) const override;
+    // Even-odd rule; left and bottom edges count as inside.
+    bool is_point_inside_object2D(const Point3D& p) const override;
+    const char* class_name() const override { return "Polyline_"; }
+
+    // Signed area in the x-y plane: positive counter-clockwise, 0 when open.
+    double area2d() const;
+    // Index 0 to 3; others are ignored.
+    void set_attrib(int i, double value);
+    void copy_attribs(Polyline_& dest) const;
+
+    bool closed = false;
+    std::int16_t numattrs = 0;
+    std::int32_t numvertices = 0;
+    Vertex_array polypoints;
+    std::array<double, 4> attribs = {};
+};
+
+// A 3D face: a closed polyline of three or four corners.
+class Face3D_ : public Polyline_ {
+public:
+    // n other than 3 or 4 raises Exception.
+    Face3D_(int n, const Point3D* points, std::int32_t col);
+
+    std::string proper_name() const override;
+    void write_to_DXF(Text_output& file, std::string_view layer_name) const override;
+    const char* class_name() const override { return "Face3D_"; }
+};

@@ -1,0 +1,78 @@
+#include "entities/text.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "geometry/display_text.h"
+#include "geometry/number_text.h"
+
+namespace {
+
+// The height's length on the screen plus 2, kept within int range however
+// far apart the two points map.
+int screen_text_height(Screen_point base, Screen_point top)
+{
+    const std::int64_t pixels = std::int64_t{base.Y} - top.Y + 2;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(pixels, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+Text_::Text_(const Point3D& p, std::string s, double height, std::int32_t col)
+    : Point_(p, col), height(height), textstr(std::move(s))
+{
+}
+
+void Text_::Draw(Canvas& canvas, coord_convert map_fn) const
+{
+    prepare_pen(canvas);
+    const int text_px = screen_text_height(map_fn(0, 0), map_fn(0, height));
+    if (text_px == 2) {
+        return; // the height shrinks to nothing on the screen
+    }
+    if (canvas.font_height() != text_px) {
+        canvas.set_font_height(text_px);
+    }
+    if (canvas.font_colour() != colour) {
+        canvas.set_font_colour(colour);
+    }
+    canvas.text_out(map_fn(p1.x, p1.y), textstr);
+}
+
+void Text_::write_to_DXF(Text_output& file, std::string_view layer_name) const
+{
+    Point_::write_to_DXF(file, layer_name);
+    write_pair(file, 40, height);
+    write_pair(file, 1, std::string_view(textstr));
+}
+
+std::string Text_::details() const
+{
+    std::string text = Point_::details();
+    text += "\r\n";
+    text += display_text(textstr);
+    text += "\r\nHeight = ";
+    text += float_to_str(height);
+    return text;
+}
+
+Attrib_::Attrib_(const Point3D& p, std::string s, std::string tag, double height, std::int32_t col)
+    : Text_(p, std::move(s), height, col), tagstr(std::move(tag))
+{
+}
+
+void Attrib_::write_to_DXF(Text_output& file, std::string_view layer_name) const
+{
+    Text_::write_to_DXF(file, layer_name);
+    write_pair(file, 2, std::string_view(tagstr));
+}
+
+std::string Attrib_::details() const
+{
+    std::string text = Text_::details();
+    text += "\r\n";
+    text += display_text(tagstr);
+    return text;
+}
