@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -186,6 +187,47 @@ char* write_non_finite(char* out, double value)
     return std::copy(text.begin(), text.end(), out);
 }
 
+constexpr double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+
+// The common case without any decimal conversion: a magnitude below
+// 10^(7 - decimals) keeps every digit down to `decimals` places, so it rounds
+// at that place alone. Scaled to whole units of the last place, it is decided
+// by plain arithmetic unless it lies within a millionth of a unit of a half,
+// far wider than the error of the scaling; those few take the decimal path.
+// Returns nullptr when it cannot decide.
+char* write_small_fixed(char* out, double value, int decimals)
+{
+    if (decimals > significant_digits_kept) {
+        return nullptr;
+    }
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < powers_of_ten[significant_digits_kept - decimals])) {
+        return nullptr;
+    }
+    const double scaled = magnitude * powers_of_ten[decimals];
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-6) {
+        return nullptr;
+    }
+    const auto units = static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1u : 0u);
+    if (units == 0) {
+        return write_zero(out, decimals);
+    }
+    if (value < 0) {
+        *out++ = '-';
+    }
+    const auto unit_count = static_cast<std::uint32_t>(powers_of_ten[decimals]);
+    out = std::to_chars(out, out + 16, units / unit_count).ptr;
+    *out++ = '.';
+    std::uint32_t rest = units % unit_count;
+    for (int place = decimals - 1; place >= 0; --place) {
+        out[place] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    return out + decimals;
+}
+
 template <class Rounding> char* write_number(char* out, double value, int decimals, Rounding rounding)
 {
     decimals = std::clamp(decimals, 0, 9);
@@ -212,8 +254,12 @@ template <class Rounding> char* write_number(char* out, double value, int decima
 
 Number_text number_text(double value, int decimals)
 {
+    decimals = std::clamp(decimals, 0, 9);
     Number_text text;
-    const char* end = write_number(text.chars_, value, decimals, rounded_magnitude);
+    const char* end = std::isfinite(value) ? write_small_fixed(text.chars_, value, decimals) : nullptr;
+    if (end == nullptr) {
+        end = write_number(text.chars_, value, decimals, rounded_magnitude);
+    }
     text.length_ = static_cast<std::size_t>(end - text.chars_);
     return text;
 }

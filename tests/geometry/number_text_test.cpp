@@ -117,7 +117,10 @@ TEST(NumberText, FastPathAgreesWithTheFullExpansion)
         }
     };
     for (int i = 0; i < 100000; ++i) {
-        check(std::pow(10.0, exponent(random)));
+        const double magnitude = std::pow(10.0, exponent(random));
+        check(magnitude);
+        // Coordinates as drawings hold them: a few decimals.
+        check(std::round(magnitude * 1000) / 1000);
         // Halves at the places where rounding happens, and their neighbours.
         const int places = static_cast<int>(i % 12);
         const double half = (static_cast<double>(integer(random)) + 0.5) / std::pow(10.0, places);
