@@ -66,6 +66,9 @@ enum class Verdict { keep, round_up, round_down, undecided };
 // the half and only the 18-digit expansion can tell.
 Verdict shortest_verdict(const Decimal& d, int keep)
 {
+    if (keep < 0) {
+        return Verdict::round_down; // below half a unit of the last place
+    }
     if (keep >= d.count) {
         return Verdict::keep;
     }
@@ -78,7 +81,7 @@ Verdict shortest_verdict(const Decimal& d, int keep)
 
 bool expansion_rounds_up(const Decimal& d, int keep)
 {
-    return keep < d.count && d.digits[keep] >= '5';
+    return keep >= 0 && keep < d.count && d.digits[keep] >= '5';
 }
 
 // Cuts d to `keep` digits, carrying a round-up into the digits. Leaves
