@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "platform/progress.h"
 #include "platform/prompts.h"
 #include "platform/qt/qt_prompts.h"
+#include "platform/qt/thinking_box.h"
 
 int main(int argc, char* argv[])
 {
@@ -10,6 +12,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("dxfscope");
     Qt_prompts qt_prompts;
     install_prompts(&qt_prompts);
+    TThinking_box Thinking_box;
+    install_progress_box(&Thinking_box);
 
     QLabel window("dxfscope - a viewer for ASCII DXF drawings");
     window.setWindowTitle("CAD_Demo_Form");
@@ -17,6 +21,7 @@ int main(int argc, char* argv[])
     window.setAlignment(Qt::AlignCenter);
     window.show();
     const int status = QApplication::exec();
+    install_progress_box(nullptr);
     install_prompts(nullptr);
     return status;
 }
