@@ -1,0 +1,108 @@
+#include "database/dxf_layer.h"
+
+#include "entities/entity.h"
+#include "platform/errors.h"
+
+#include <algorithm>
+
+std::int32_t layers_in_memory = 0;
+
+namespace {
+
+char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_ascii(x) == lower_ascii(y); });
+}
+
+} // namespace
+
+DXF_Layer::DXF_Layer(std::string layer_name) : name(std::move(layer_name)) { ++layers_in_memory; }
+
+DXF_Layer::~DXF_Layer()
+{
+    while (!entity_lists_.empty())
+        entity_lists_.pop_back();
+    --layers_in_memory;
+}
+
+int DXF_Layer::find_list(std::string_view list_name) const
+{
+    if (last_index_ >= 0 && list_name == last_name_)
+        return last_index_;
+    for (std::size_t i = 0; i < entity_names_.size(); ++i) {
+        if (equal_ignoring_case(entity_names_[i], list_name)) {
+            last_name_.assign(list_name);
+            last_index_ = static_cast<int>(i);
+            return last_index_;
+        }
+    }
+    return -1;
+}
+
+void DXF_Layer::append(std::unique_ptr<Entity_List> list)
+{
+    list->parent_layer = this;
+    entity_lists_.push_back(std::move(list));
+    const std::size_t list_index = entity_lists_.size() - 1;
+    entity_names_.push_back(entity_lists_.back()->name);
+    const std::size_t name_index = entity_names_.size() - 1;
+    if (list_index != name_index)
+        throw Exception("Entity list ID mismatch");
+}
+
+Entity_List& DXF_Layer::make_list(std::string_view list_name)
+{
+    append(std::make_unique<Entity_List>(std::string(list_name)));
+    return *entity_lists_.back();
+}
+
+Entity_List& DXF_Layer::create_or_find_list_type(std::string_view list_name)
+{
+    const int index = find_list(list_name);
+    if (index >= 0)
+        return *entity_lists_[static_cast<std::size_t>(index)];
+    return make_list(list_name);
+}
+
+bool DXF_Layer::add_entity_to_layer(std::unique_ptr<DXF_Entity> entity)
+{
+    DXF_Entity& filed = *entity;
+    create_or_find_list_type(filed.class_name()).add_entity_to_list(std::move(entity));
+    // 256 is the layer's colour and 0 the enclosing block's: both resolve
+    // here, once, to the layer's colour.
+    if (filed.colinx == 0 || filed.colinx == 256)
+        filed.setcolour(layer_colour);
+    return true;
+}
+
+void DXF_Layer::add_entity_list(std::unique_ptr<Entity_List>&& list)
+{
+    if (find_list(list->name) >= 0)
+        throw Exception("Attempted to add two lists with same name");
+    append(std::move(list));
+}
+
+std::vector<std::unique_ptr<Entity_List>> DXF_Layer::delete_list(std::string_view list_name, bool free_lists)
+{
+    std::vector<std::unique_ptr<Entity_List>> kept;
+    for (std::size_t i = entity_lists_.size(); i-- > 0;) {
+        if (entity_lists_[i]->name != list_name)
+            continue;
+        std::unique_ptr<Entity_List> removed = std::move(entity_lists_[i]);
+        entity_lists_.erase(entity_lists_.begin() + static_cast<std::ptrdiff_t>(i));
+        entity_names_.erase(entity_names_.begin() + static_cast<std::ptrdiff_t>(i));
+        last_index_ = -1;
+        if (!free_lists)
+            kept.push_back(std::move(removed));
+    }
+    return kept;
+}
+
+void DXF_Layer::max_min_extents(Point3D& emax, Point3D& emin) const
+{
+    for (const auto& list : entity_lists_)
+        list->max_min_extents(emax, emin);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "database/entity_list.h"
+#include "geometry/point3d.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DXF_Entity;
+
+// Live layers; raised by each construction, lowered by each destruction.
+extern std::int32_t layers_in_memory;
+
+// One named layer with its colour and one entity list per entity class. Lists
+// are appended in the order their class first reached the layer and never
+// reordered; index i is list i's ID. List names are looked up without regard
+// to letter case, the first match winning.
+class DXF_Layer {
+public:
+    explicit DXF_Layer(std::string layer_name);
+    // Destroys the lists last to first.
+    ~DXF_Layer();
+    DXF_Layer(const DXF_Layer&) = delete;
+    DXF_Layer& operator=(const DXF_Layer&) = delete;
+
+    std::int32_t num_lists() const { return static_cast<std::int32_t>(entity_names_.size()); }
+
+    // Files the entity in the list named after its class, made when missing,
+    // and resolves colour numbers 0 and 256 to layer_colour. Always true.
+    bool add_entity_to_layer(std::unique_ptr<DXF_Entity> entity);
+
+    // Attaches a list under its own name and takes it over. Throws Exception
+    // "Attempted to add two lists with same name" when the layer has one of
+    // that name (letter case ignored); list is then left with the caller.
+    void add_entity_list(std::unique_ptr<Entity_List>&& list);
+
+    // Removes every list whose name equals name exactly. With free_lists they
+    // are destroyed; otherwise they are handed back, last to first, still
+    // pointing at this layer as their parent.
+    std::vector<std::unique_ptr<Entity_List>> delete_list(std::string_view list_name, bool free_lists);
+
+    // Grows the box (upper bound first) over every list; seeds neither point.
+    void max_min_extents(Point3D& emax, Point3D& emin) const;
+
+    // The list of that name, made when the layer has none.
+    Entity_List& create_or_find_list_type(std::string_view list_name);
+
+    // Index of the first list of that name (letter case ignored), or -1.
+    int find_list(std::string_view list_name) const;
+
+    // Parallel sequences: entry i of one names entry i of the other.
+    const std::vector<std::string>& entity_names() const { return entity_names_; }
+    const std::vector<std::unique_ptr<Entity_List>>& entity_lists() const { return entity_lists_; }
+
+    // The layer name as read, compared exactly, letter case included.
+    std::string name;
+    // The DXF colour number of the layer's table entry; 0 otherwise.
+    std::int32_t layer_colour = 0;
+
+private:
+    Entity_List& make_list(std::string_view list_name);
+    void append(std::unique_ptr<Entity_List> list);
+
+    std::vector<std::string> entity_names_;
+    std::vector<std::unique_ptr<Entity_List>> entity_lists_;
+    // The last name looked up and its index: entities arrive in runs of one
+    // class, so most lookups end here. Appends keep it valid (a first match
+    // stays first); removals clear it.
+    mutable std::string last_name_;
+    mutable int last_index_ = -1;
+};

@@ -1,0 +1,99 @@
+#include "database/entity_list.h"
+
+#include "entities/entity.h"
+#include "entities/polyline.h"
+
+std::int32_t entity_lists_in_memory = 0;
+
+namespace {
+
+constexpr double no_closest_entity = 1.0e10;
+
+std::int32_t count_polylines(const std::vector<std::unique_ptr<DXF_Entity>>& entities, bool closed)
+{
+    std::int32_t count = 0;
+    for (const auto& entity : entities) {
+        const auto* polyline = dynamic_cast<const Polyline_*>(entity.get());
+        if (polyline != nullptr && polyline->closed == closed)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+Entity_List::Entity_List(std::string list_name) : name(std::move(list_name)) { ++entity_lists_in_memory; }
+
+Entity_List::~Entity_List()
+{
+    for (auto& entity : entities_)
+        entity.reset();
+    --entity_lists_in_memory;
+}
+
+void Entity_List::add_entity_to_list(std::unique_ptr<DXF_Entity> entity)
+{
+    entities_.push_back(std::move(entity));
+}
+
+std::int32_t Entity_List::num_entities() const { return static_cast<std::int32_t>(entities_.size()); }
+
+void Entity_List::draw_entities(Canvas& canvas, coord_convert map_fn) const
+{
+    for (const auto& entity : entities_)
+        entity->Draw(canvas, map_fn);
+}
+
+void Entity_List::draw_entity_vertices(Canvas& canvas, coord_convert map_fn) const
+{
+    for (const auto& entity : entities_)
+        entity->DrawVertices(canvas, map_fn);
+}
+
+std::int32_t Entity_List::num_vertices() const
+{
+    std::int32_t count = 0;
+    for (const auto& entity : entities_)
+        count += entity->count_points();
+    return count;
+}
+
+std::int32_t Entity_List::num_lines() const
+{
+    std::int32_t count = 0;
+    for (const auto& entity : entities_)
+        count += entity->count_lines();
+    return count;
+}
+
+std::int32_t Entity_List::num_open_polylines() const { return count_polylines(entities_, false); }
+
+std::int32_t Entity_List::num_closed_polylines() const { return count_polylines(entities_, true); }
+
+void Entity_List::max_min_extents(Point3D& emax, Point3D& emin) const
+{
+    for (const auto& entity : entities_)
+        entity->max_min_extents(emax, emin);
+}
+
+double Entity_List::find_closest_entity_2D(const Point3D& p, DXF_Entity*& closest) const
+{
+    double best = no_closest_entity;
+    for (const auto& entity : entities_) {
+        const double distance = entity->closest_vertex_square_distance_2D(p);
+        if (distance < best) {
+            closest = entity.get();
+            best = distance;
+        }
+    }
+    return best;
+}
+
+DXF_Entity* Entity_List::find_containing_entity_2D(const Point3D& p) const
+{
+    for (const auto& entity : entities_) {
+        if (entity->is_point_inside_object2D(p))
+            return entity.get();
+    }
+    return nullptr;
+}

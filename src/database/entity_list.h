@@ -1,0 +1,64 @@
+#pragma once
+
+#include "geometry/point3d.h"
+#include "platform/canvas.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DXF_Entity;
+class DXF_Layer;
+
+// Live entity lists; raised by each construction, lowered by each destruction.
+extern std::int32_t entity_lists_in_memory;
+
+// All entities of one class within one layer, in the order they were added.
+// The list owns them and passes drawing, counting, extents and hit tests on to
+// each of them, first to last.
+class Entity_List {
+public:
+    explicit Entity_List(std::string list_name);
+    // Destroys the entities first to last.
+    ~Entity_List();
+    Entity_List(const Entity_List&) = delete;
+    Entity_List& operator=(const Entity_List&) = delete;
+
+    // Takes the entity over; no check of its class.
+    void add_entity_to_list(std::unique_ptr<DXF_Entity> entity);
+    std::int32_t num_entities() const;
+
+    // Later entities paint over earlier ones.
+    void draw_entities(Canvas& canvas, coord_convert map_fn) const;
+    void draw_entity_vertices(Canvas& canvas, coord_convert map_fn) const;
+
+    std::int32_t num_vertices() const;
+    std::int32_t num_lines() const;
+    // Polylines, 3D faces included, by their closed flag.
+    std::int32_t num_open_polylines() const;
+    std::int32_t num_closed_polylines() const;
+
+    // Grows the box (upper bound first); the caller seeds both points.
+    void max_min_extents(Point3D& emax, Point3D& emin) const;
+
+    // The squared distance of the nearest vertex, below 1.0e10, and its
+    // entity in closest (the earliest on a tie). Without one, returns 1.0e10
+    // and leaves closest as it was.
+    double find_closest_entity_2D(const Point3D& p, DXF_Entity*& closest) const;
+    // The first entity that contains p, or nullptr.
+    DXF_Entity* find_containing_entity_2D(const Point3D& p) const;
+
+    const std::vector<std::unique_ptr<DXF_Entity>>& entities() const { return entities_; }
+
+    // The class name of the entities held ("Line_", "Face3D_", ...).
+    std::string name;
+    // The layer the list belongs to; not owned, null until a layer takes it.
+    DXF_Layer* parent_layer = nullptr;
+    // parent_layer kept while the list is lent to a temporary drawing for a
+    // save; not owned.
+    DXF_Layer* saved_layer = nullptr;
+
+private:
+    std::vector<std::unique_ptr<DXF_Entity>> entities_;
+};

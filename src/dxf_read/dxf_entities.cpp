@@ -1,0 +1,254 @@
+#include "dxf_read/dxf_reader.h"
+
+#include "database/dxf_layer.h"
+#include "dxf_read/abstract_entity.h"
+#include "entities/line_circle_arc.h"
+#include "entities/insert.h"
+#include "entities/polyline.h"
+#include "entities/text.h"
+#include "platform/errors.h"
+#include "platform/progress.h"
+#include "platform/prompts.h"
+
+#include <new>
+
+bool DXF_Reader::read_entity_pairs(abstract_entity& staging)
+{
+    for (;;) {
+        const std::int32_t code = next_group_code();
+        switch (code) {
+        case 1: staging.setstring(current_value_view()); break;
+        case 2: staging.settag(current_value_view()); break;
+        case 8: staging.setlayer(current_value_view()); break;
+        case 10: staging.setx1(value_as_real()); break;
+        case 11: staging.setx2(value_as_real()); break;
+        case 12: staging.setx3(value_as_real()); break;
+        case 13: staging.setx4(value_as_real()); break;
+        case 20: staging.sety1(value_as_real()); break;
+        case 21: staging.sety2(value_as_real()); break;
+        case 22: staging.sety3(value_as_real()); break;
+        case 23: staging.sety4(value_as_real()); break;
+        case 30: staging.setz1(value_as_real()); break;
+        case 31: staging.setz2(value_as_real()); break;
+        case 32: staging.setz3(value_as_real()); break;
+        case 33: staging.setz4(value_as_real()); break;
+        case 40: staging.setradius_or_height(value_as_real()); break;
+        case 50: staging.setang1(value_as_real()); break;
+        case 51: staging.setang2(value_as_real()); break;
+        case 62: staging.setcolour(value_as_integer()); break;
+        case 66: staging.setattflag(value_as_integer()); break;
+        case 70: staging.setflag_70(value_as_integer()); break;
+        case 0:
+            // The 0 pair starts the next entity: the entities loop reads it next.
+            pair_pushed_back_ = true;
+            return true;
+        default:
+            if (code < 0)
+                return false;
+            break;
+        }
+    }
+}
+
+int DXF_Reader::layer_for_entity(const std::string& layer_name)
+{
+    const int index = find_layer(layer_name);
+    if (index >= 0)
+        return index;
+    if (!create_missing_layers_)
+        raise("Invalid Layer (" + layer_name + ")");
+    // Without a layer table the first entity's layer is made; only one.
+    create_missing_layers_ = false;
+    return add_layer(layer_name);
+}
+
+std::optional<abstract_entity> DXF_Reader::read_entity_and_layer(int& layer_index)
+{
+    std::optional<abstract_entity> staging(std::in_place);
+    if (!read_entity_pairs(*staging))
+        return std::nullopt;
+    layer_index = layer_for_entity(staging->layer);
+    return staging;
+}
+
+namespace {
+
+std::unique_ptr<DXF_Entity> build_simple_entity(Simple_entity_kind kind, const abstract_entity& staged)
+{
+    const auto& p = staged.points;
+    switch (kind) {
+    case Simple_entity_kind::point:
+        return std::make_unique<Point_>(p[0], staged.colour);
+    case Simple_entity_kind::text:
+        return std::make_unique<Text_>(p[0], staged.string, staged.radius_or_height, staged.colour);
+    case Simple_entity_kind::line:
+        return std::make_unique<Line_>(p[0], p[1], staged.colour);
+    case Simple_entity_kind::circle:
+        return std::make_unique<Circle_>(p[0], staged.radius_or_height, staged.colour);
+    case Simple_entity_kind::arc:
+        return std::make_unique<Arc_>(p[0], staged.radius_or_height, staged.ang1, staged.ang2, staged.colour);
+    case Simple_entity_kind::face3d:
+        // A triangle repeats its third corner as the fourth.
+        return std::make_unique<Face3D_>(points_equal(p[2], p[3]) ? 3 : 4, p.data(), staged.colour, true);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool DXF_Reader::read_simple_entity(Simple_entity_kind kind)
+{
+    int index = -1;
+    const std::optional<abstract_entity> staging = read_entity_and_layer(index);
+    if (!staging)
+        return false;
+    layers_[static_cast<std::size_t>(index)]->add_entity_to_layer(build_simple_entity(kind, *staging));
+    return true;
+}
+
+bool DXF_Reader::read_insert()
+{
+    int index = -1;
+    const std::optional<abstract_entity> staging = read_entity_and_layer(index);
+    if (!staging)
+        return false;
+    bool ok = true;
+    std::vector<std::unique_ptr<Attrib_>> attributes;
+    if (staging->attflag == 1) {
+        for (;;) {
+            ok = next_group_code() == 0;
+            if (ok && current_value_view() == "ATTRIB") {
+                int attribute_index = -1;
+                const std::optional<abstract_entity> a = read_entity_and_layer(attribute_index);
+                if (!a) {
+                    ok = false;
+                } else if (attributes.size() < static_cast<std::size_t>(max_insert_attributes)) {
+                    attributes.push_back(
+                        std::make_unique<Attrib_>(a->points[0], a->string, a->tag, a->radius_or_height, a->colour));
+                }
+                // The ATTRIB ended at a 0 pair, put back: its value decides below.
+            } else if (ok && current_value_view() != "SEQEND") {
+                // Another entity where an attribute or SEQEND belongs: it is
+                // left for the entities loop instead of being swallowed.
+                pair_pushed_back_ = true;
+                ok = false;
+            }
+            if (!ok || current_value_view() == "SEQEND")
+                break;
+        }
+        // A SEQEND put back after an attribute is taken now; one met directly
+        // has been taken already, and the pair after it is the next entity's.
+        if (ok && pair_pushed_back_)
+            next_group_code();
+    }
+    layers_[static_cast<std::size_t>(index)]->add_entity_to_layer(
+        std::make_unique<Insert_>(staging->points[0], staging->colour, attributes));
+    return ok;
+}
+
+bool DXF_Reader::read_polyline()
+{
+    abstract_entity staging;
+    if (!read_entity_pairs(staging))
+        return false;
+    const int index = layer_for_entity(staging.layer);
+
+    // One record serves every vertex, so a vertex without a coordinate keeps
+    // the one of the vertex before it.
+    abstract_entity vertex;
+    std::vector<Point3D> vertices;
+    for (;;) {
+        if (next_group_code() < 0)
+            return false;
+        if (group_code_ == 0 && current_value_view() == "VERTEX") {
+            if (!read_entity_pairs(vertex))
+                return false;
+            vertices.push_back(vertex.points[0]);
+        }
+        if (current_value_view() == "SEQEND")
+            break;
+    }
+    // The SEQEND put back after a vertex is taken now; a SEQEND read directly
+    // (a polyline without vertices) has been taken already.
+    const bool result = pair_pushed_back_ ? next_group_code() == 0 : group_code_ == 0;
+
+    DXF_Layer& layer = *layers_[static_cast<std::size_t>(index)];
+    const auto count = static_cast<std::int32_t>(vertices.size());
+    if (count <= max_polyline_vertices) {
+        layer.add_entity_to_layer(
+            std::make_unique<Polyline_>(count, vertices.data(), staging.colour, (staging.flag_70 & 1) != 0));
+        return result;
+    }
+    // Too long for one polyline: open segments that share no vertex.
+    std::int32_t first = 0;
+    while (count - first > max_polyline_vertices) {
+        layer.add_entity_to_layer(
+            std::make_unique<Polyline_>(max_polyline_vertices, vertices.data() + first, staging.colour, false));
+        first += max_polyline_vertices;
+    }
+    layer.add_entity_to_layer(
+        std::make_unique<Polyline_>(count - first, vertices.data() + first, staging.colour, false));
+    raise("Polyline contained " + std::to_string(count) + " points : Broken into multiple segments");
+}
+
+bool DXF_Reader::read_entity_of_type(std::string_view type)
+{
+    if (type == "LINE") {
+        if (!read_simple_entity(Simple_entity_kind::line))
+            raise("Error reading Line entity");
+    } else if (type == "POLYLINE") {
+        if (!read_polyline())
+            raise("Error reading Polyline entity");
+    } else if (type == "ARC") {
+        if (!read_simple_entity(Simple_entity_kind::arc))
+            raise("Error reading Arc entity");
+    } else if (type == "CIRCLE") {
+        if (!read_simple_entity(Simple_entity_kind::circle))
+            raise("Error reading Circle entity");
+    } else if (type == "TEXT") {
+        if (!read_simple_entity(Simple_entity_kind::text))
+            raise("Error reading Text entity");
+    } else if (type == "POINT") {
+        if (!read_simple_entity(Simple_entity_kind::point))
+            raise("Error reading Point entity");
+    } else if (type == "INSERT") {
+        if (!read_insert())
+            raise("Error reading Insert entity");
+    } else if (type == "3DFACE") {
+        if (!read_simple_entity(Simple_entity_kind::face3d))
+            raise("Error reading 3DFace entity");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool DXF_Reader::read_entities()
+{
+    for (;;) {
+        try {
+            if (next_group_code() < 0)
+                return false;
+            if (group_code_ != 0)
+                continue;
+            if (current_value_view() == "ENDSEC")
+                return true;
+            if (!read_entity_of_type(current_value_view()))
+                report(current_value_view());
+        } catch (const DXF_read_exception& error) {
+            hide_thinking();
+            if (prompts().system_message_box("DXF read error warning", error.what(), Prompt_buttons::ok_cancel,
+                                             Prompt_icon::none) == Prompt_answer::cancel)
+                throw DXF_read_exception("User aborted", -1);
+            show_thinking_bar(nullptr, "Reading DXF file...");
+        } catch (const std::bad_alloc&) {
+            // Going on entity by entity would only fail again: the driver ends the read.
+            throw;
+        } catch (const Io_error&) {
+            // The file itself failed; no further pass could read anything.
+            throw;
+        } catch (const std::exception& error) {
+            prompts().plain_message_box(error.what());
+        }
+    }
+}

@@ -1,0 +1,91 @@
+#include "dxf_read/dxf_line_source.h"
+
+#include "platform/errors.h"
+#include "platform/progress.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::int64_t bar_limit = 65535;
+
+} // namespace
+
+DXF_line_source::DXF_line_source(const std::string& file_name, Thinking_bar& progress_bar)
+    : file_name_(file_name), progress_bar_(progress_bar)
+{
+    file_ = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file_ < 0)
+        throw io_error_from_errno("Cannot open", file_name);
+    struct stat info = {};
+    if (::fstat(file_, &info) != 0 || S_ISDIR(info.st_mode)) {
+        if (S_ISDIR(info.st_mode))
+            errno = EISDIR;
+        const Io_error error = io_error_from_errno("Cannot open", file_name);
+        ::close(file_);
+        throw error;
+    }
+    buffer_ = std::make_unique<char[]>(block_size);
+    progress_bar_.set_Position(0);
+    const std::int64_t blocks = static_cast<std::int64_t>(info.st_size) / block_size;
+    progress_bar_.set_Max(static_cast<std::uint16_t>(std::min(blocks, bar_limit)));
+}
+
+DXF_line_source::~DXF_line_source()
+{
+    // The file was only read: a failing close loses nothing, so it is not
+    // reported (and a destructor must not throw).
+    ::close(file_);
+}
+
+bool DXF_line_source::fill_buffer()
+{
+    block_start_ = file_offset_;
+    std::int32_t delivered = 0;
+    while (delivered < block_size) {
+        const ssize_t got = ::read(file_, buffer_.get() + delivered, block_size - delivered);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw io_error_from_errno("Cannot read", file_name_);
+        }
+        if (got == 0)
+            break;
+        delivered += static_cast<std::int32_t>(got);
+    }
+    file_offset_ += delivered;
+    bytes_in_buffer_ = delivered;
+    buffer_pos_ = 0;
+    status_ = delivered == 0 ? -1 : 0;
+    const std::int64_t position = progress_bar_.Position();
+    progress_bar_.set_Position(static_cast<std::uint16_t>(std::min(position + 1, bar_limit)));
+    return status_ == 0;
+}
+
+void DXF_line_source::append_slowly(const char* bytes, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (bytes[i] != '\r' && line_length_ < max_line_length)
+            line_[line_length_++] = bytes[i];
+    }
+}
+
+void DXF_line_source::set_line(std::string_view text)
+{
+    line_length_ = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), max_line_length));
+    std::memmove(line_, text.data(), static_cast<std::size_t>(line_length_));
+}
+
+void DXF_line_source::rewind_to_mark()
+{
+    if (::lseek(file_, static_cast<off_t>(mark_), SEEK_SET) < 0)
+        throw io_error_from_errno("Cannot seek in", file_name_);
+    file_offset_ = mark_;
+    block_start_ = mark_;
+    bytes_in_buffer_ = 0;
+    buffer_pos_ = 0;
+}

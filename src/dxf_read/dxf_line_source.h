@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class Thinking_bar;
+
+// Cuts a file into lines. The file is read in blocks of 4096 bytes into one
+// buffer allocated once; a line keeps at most its first 255 bytes in a fixed
+// array, so reading a line allocates nothing. A line ends at LF or CR LF; any
+// other CR is dropped. Each block read steps the progress bar by one.
+class DXF_line_source {
+public:
+    static constexpr int block_size = 4096;
+    static constexpr int max_line_length = 255;
+
+    // Opens the existing file for reading only and sets the bar's Position to
+    // 0 and its Max to the number of whole blocks (at most 65535). Throws
+    // Io_error with the system's text when the file cannot be opened.
+    DXF_line_source(const std::string& file_name, Thinking_bar& progress_bar);
+    ~DXF_line_source();
+    DXF_line_source(const DXF_line_source&) = delete;
+    DXF_line_source& operator=(const DXF_line_source&) = delete;
+
+    // Reads the next block. Sets status to 0, or to -1 when no byte came.
+    // Returns true when bytes came. Throws Io_error when the read fails.
+    bool fill_buffer();
+
+    // Reads the next line into line(); counts it, also when it fails. True
+    // when a line end was reached and status is 0. The bytes of a line that
+    // the end of the file cut short stay in line(), but the result is false.
+    bool next_line()
+    {
+        line_length_ = 0;
+        for (;;) {
+            if (buffer_pos_ >= bytes_in_buffer_ && !fill_buffer()) {
+                ++line_number_;
+                return false;
+            }
+            const char* start = buffer_.get() + buffer_pos_;
+            const int available = bytes_in_buffer_ - buffer_pos_;
+            const auto* line_end = static_cast<const char*>(std::memchr(start, '\n', available));
+            const int taken = line_end != nullptr ? static_cast<int>(line_end - start) : available;
+            append_dropping_cr(start, taken);
+            if (line_end != nullptr) {
+                buffer_pos_ += taken + 1;
+                ++line_number_;
+                return status_ == 0;
+            }
+            buffer_pos_ = bytes_in_buffer_;
+        }
+    }
+
+    std::string_view line() const { return {line_, static_cast<std::size_t>(line_length_)}; }
+    // Replaces the line (a put-back pair's value), cut to 255 bytes.
+    void set_line(std::string_view text);
+
+    // 0 reading, -1 end of file, positive: the last group-code line failed to
+    // convert at that 1-based position. A block read that delivers bytes sets
+    // it back to 0.
+    std::int32_t status() const { return status_; }
+    void set_status(std::int32_t status) { status_ = status; }
+
+    // Lines read so far, counting failed reads and lines read again after a
+    // rewind.
+    std::int32_t line_number() const { return line_number_; }
+
+    // Remembers the offset of the next byte not yet taken.
+    void mark_position() { mark_ = block_start_ + buffer_pos_; }
+    // Goes on reading at the remembered offset; the next line read starts
+    // with a block read. Throws Io_error when the seek fails.
+    void rewind_to_mark();
+
+private:
+    void append_dropping_cr(const char* bytes, int count)
+    {
+        if (count > 0 && bytes[count - 1] == '\r')
+            --count;
+        if (std::memchr(bytes, '\r', count) != nullptr) {
+            append_slowly(bytes, count);
+            return;
+        }
+        const int room = max_line_length - line_length_;
+        const int copied = count < room ? count : room;
+        std::memcpy(line_ + line_length_, bytes, copied);
+        line_length_ += copied;
+    }
+    void append_slowly(const char* bytes, int count);
+
+    std::string file_name_;
+    int file_ = -1;
+    std::int32_t bytes_in_buffer_ = 0;
+    std::int32_t buffer_pos_ = 0;
+    std::int32_t status_ = 0;
+    std::unique_ptr<char[]> buffer_;
+    std::int32_t line_number_ = 0;
+    char line_[max_line_length + 1] = {};
+    std::int32_t line_length_ = 0;
+    Thinking_bar& progress_bar_;
+    std::int64_t file_offset_ = 0;
+    std::int64_t block_start_ = 0;
+    std::int64_t mark_ = 0;
+};

@@ -1,0 +1,168 @@
+#include "dxf_read/dxf_numbers.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr std::int64_t int32_max = std::numeric_limits<std::int32_t>::max();
+
+int parse_hex(std::string_view text, std::size_t i, std::int32_t& value)
+{
+    const std::size_t n = text.size();
+    if (i == n)
+        return static_cast<int>(i) + 1;
+    std::int64_t result = 0;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return static_cast<int>(i) + 1;
+        result = result * 16 + digit;
+        if (result > int32_max)
+            return static_cast<int>(i) + 1;
+    }
+    value = static_cast<std::int32_t>(result);
+    return 0;
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int max_exact_power = 22;
+constexpr std::uint64_t max_exact_mantissa = std::uint64_t{1} << 53;
+
+// Keeps the mantissa within 64 bits: 19 decimal digits always fit.
+constexpr int max_mantissa_digits = 19;
+// Exponents beyond this give zero or infinity for any mantissa of at most 255
+// digits, so larger ones need not be counted exactly.
+constexpr int exponent_limit = 100000;
+
+double scale_by_power_of_ten(std::uint64_t mantissa, int exponent)
+{
+    if (mantissa <= max_exact_mantissa && exponent >= -max_exact_power && exponent <= max_exact_power) {
+        // Both operands are exact, so one rounding gives the nearest double.
+        const double m = static_cast<double>(mantissa);
+        return exponent < 0 ? m / exact_powers_of_ten[-exponent] : m * exact_powers_of_ten[exponent];
+    }
+    long double result = static_cast<long double>(mantissa);
+    const long double power = std::pow(10.0L, static_cast<long double>(exponent < 0 ? -exponent : exponent));
+    result = exponent < 0 ? result / power : result * power;
+    if (result > static_cast<long double>(DBL_MAX))
+        return std::numeric_limits<double>::infinity();
+    return static_cast<double>(result);
+}
+
+} // namespace
+
+int parse_dxf_integer(std::string_view text, std::int32_t& value)
+{
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i < n && text[i] == '$')
+        return parse_hex(text, i + 1, value);
+    bool negative = false;
+    if (i < n && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == n)
+        return static_cast<int>(i) + 1;
+    const std::int64_t limit = negative ? int32_max + 1 : int32_max;
+    std::int64_t magnitude = 0;
+    for (; i < n; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (digit > 9)
+            return static_cast<int>(i) + 1;
+        magnitude = magnitude * 10 + digit;
+        if (magnitude > limit)
+            return static_cast<int>(i) + 1;
+    }
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return 0;
+}
+
+bool parse_dxf_real(std::string_view text, double& value)
+{
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i == n)
+        return false;
+    bool negative = false;
+    if (text[i] == '-' || text[i] == '+') {
+        negative = text[i] == '-';
+        if (++i == n)
+            return false;
+    }
+
+    // Significant digits go into a 64-bit mantissa; the decimal exponent of
+    // its last digit is kept apart, so no digit is rounded before scaling.
+    std::uint64_t mantissa = 0;
+    int kept_digits = 0;
+    int exponent = 0;
+    for (; i < n; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (digit > 9)
+            break;
+        if (kept_digits < max_mantissa_digits) {
+            mantissa = mantissa * 10 + digit;
+            if (mantissa != 0)
+                ++kept_digits;
+        } else if (exponent < exponent_limit) {
+            ++exponent;
+        }
+    }
+    if (i < n && text[i] == '.') {
+        if (++i == n)
+            return false;
+        for (; i < n; ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+            if (digit > 9)
+                break;
+            if (kept_digits < max_mantissa_digits) {
+                mantissa = mantissa * 10 + digit;
+                if (mantissa != 0)
+                    ++kept_digits;
+                if (exponent > -exponent_limit)
+                    --exponent;
+            }
+        }
+    }
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        if (++i == n)
+            return false;
+        bool negative_exponent = false;
+        if (text[i] == '-' || text[i] == '+') {
+            negative_exponent = text[i] == '-';
+            if (++i == n)
+                return false;
+        }
+        int written_exponent = 0;
+        for (; i < n; ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+            if (digit > 9)
+                return false;
+            if (written_exponent < exponent_limit)
+                written_exponent = written_exponent * 10 + static_cast<int>(digit);
+        }
+        exponent += negative_exponent ? -written_exponent : written_exponent;
+    }
+    if (i != n)
+        return false;
+
+    const double magnitude = mantissa == 0 ? 0.0 : scale_by_power_of_ten(mantissa, exponent);
+    value = negative ? -magnitude : magnitude;
+    return true;
+}

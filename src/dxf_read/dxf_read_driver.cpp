@@ -1,0 +1,66 @@
+#include "dxf_read/dxf_reader.h"
+
+#include "database/dxf_layer.h"
+#include "platform/progress.h"
+#include "platform/prompts.h"
+
+#include <new>
+
+namespace {
+
+constexpr int message_pause_ms = 1500;
+
+void show_for_a_moment(std::string_view message)
+{
+    show_thinking(nullptr, message);
+    prompts().pause(message_pause_ms);
+}
+
+} // namespace
+
+bool DXF_Reader::read_file()
+{
+    show_thinking_bar(nullptr, "Reading DXF file...");
+    create_missing_layers_ = false;
+    try {
+        // Each optional section is searched from where the one before ended;
+        // a missing one sends the reader back to that point.
+        mark_position();
+        if (!find_section("HEADER") || !read_header()) {
+            show_for_a_moment("No Header or invalid Header section in DXF file");
+            rewind_to_mark();
+        }
+        mark_position();
+        if (!find_section("TABLES") || !read_tables()) {
+            show_for_a_moment("No Layers or invalid Tables section in DXF file");
+            rewind_to_mark();
+            create_missing_layers_ = true;
+        }
+        mark_position();
+        if (!find_section("BLOCKS"))
+            rewind_to_mark();
+        show_thinking_bar(nullptr, "Reading DXF file...");
+        if (!find_section("ENTITIES") || !read_entities())
+            throw DXF_read_exception("No Entities or invalid Entities section in DXF file", -1);
+    } catch (const DXF_read_exception& error) {
+        hide_thinking();
+        prompts().system_message_box("DXF Read Error", error.what(), Prompt_buttons::ok, Prompt_icon::exclamation);
+    } catch (const std::bad_alloc& error) {
+        hide_thinking();
+        prompts().warning_dialog(error.what());
+    } catch (...) {
+        // Not ours to report (a file that cannot be read): the caller shows
+        // it, with no box left standing.
+        hide_thinking();
+        throw;
+    }
+
+    const Point3D origin{};
+    if (points_equal(min_extent_, origin) || points_equal(max_extent_, origin)) {
+        show_for_a_moment("File contained no Max/Min extents. Scanning...");
+        for (const auto& layer : layers_)
+            layer->max_min_extents(max_extent_, min_extent_);
+    }
+    hide_thinking();
+    return true;
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "dxf_read/dxf_line_source.h"
+#include "dxf_read/dxf_read_exception.h"
+#include "geometry/point3d.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class DXF_Layer;
+class abstract_entity;
+
+// Hashes any string-like key, so a lookup by string_view copies nothing.
+struct Transparent_string_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// The layers of a drawing, in file order, owned.
+using Layer_sequence = std::vector<std::unique_ptr<DXF_Layer>>;
+
+// The entity classes read_simple_entity builds.
+enum class Simple_entity_kind { point, text, line, circle, arc, face3d };
+
+// Reads one ASCII DXF file into layers of entities. Created for one file, used
+// for one read_file, then asked for its results and destroyed.
+//
+// Operations are grouped by what they do: pairs (dxf_reader.cpp), sections,
+// header and tables (dxf_sections.cpp), entities (dxf_entities.cpp) and the
+// whole read (dxf_read_driver.cpp).
+class DXF_Reader {
+public:
+    // Opens the file for reading only; throws Io_error with the system's text
+    // when it cannot. Resets the progress bar to the file's size.
+    explicit DXF_Reader(const std::string& file_name);
+    ~DXF_Reader();
+    DXF_Reader(const DXF_Reader&) = delete;
+    DXF_Reader& operator=(const DXF_Reader&) = delete;
+
+    // --- Lines and pairs -------------------------------------------------
+
+    bool fill_buffer() { return source_.fill_buffer(); }
+    bool next_line() { return source_.next_line(); }
+
+    // Reads a pair (or takes the one put back) and returns its code, or -2
+    // when no pair could be read. The value stays in the line.
+    std::int32_t next_group_code();
+
+    std::string current_value() const { return std::string(source_.line()); }
+    // The value without a copy; valid until the next read.
+    std::string_view current_value_view() const { return source_.line(); }
+    // Throw DXF_read_exception with the line number when the value does not
+    // convert; reading can go on with the next pair.
+    double value_as_real() const;
+    std::int32_t value_as_integer() const;
+
+    // False (code negative) when no pair could be read; the value is only
+    // set for a code of 0 or more.
+    bool next_pair(std::int32_t& code, std::string& value);
+    bool next_real_pair(std::int32_t& code, double& real);
+    // x from the next group 10, y from the pair after it; z untouched.
+    bool next_point(Point3D& point);
+
+    // Puts one pair back: the next next_group_code returns it unread.
+    void push_back_pair(std::int32_t code, std::string_view text);
+    void mark_position() { source_.mark_position(); }
+    void rewind_to_mark() { source_.rewind_to_mark(); }
+
+    std::int32_t status() const { return source_.status(); }
+    std::int32_t group_code() const { return group_code_; }
+    std::int32_t line_number() const { return source_.line_number(); }
+
+    // --- Sections, header and tables --------------------------------------
+
+    // Where the names of passed-over content go, one line each; not owned,
+    // may be null.
+    void set_message_list(std::vector<std::string>* list) { message_list_ = list; }
+
+    bool find_section(std::string_view name);
+    bool read_header();
+    bool read_tables();
+    bool read_layer_table();
+    bool read_vport_table();
+    // Index of the first layer of exactly that name, or -1.
+    int find_layer(std::string_view name) const;
+
+    // --- Entities ----------------------------------------------------------
+
+    bool read_entity_pairs(abstract_entity& staging);
+    std::optional<abstract_entity> read_entity_and_layer(int& layer_index);
+    bool read_simple_entity(Simple_entity_kind kind);
+    bool read_insert();
+    bool read_polyline();
+    bool read_entities();
+
+    bool create_missing_layers() const { return create_missing_layers_; }
+    void set_create_missing_layers(bool create) { create_missing_layers_ = create; }
+
+    // --- The whole read and its results ------------------------------------
+
+    bool read_file();
+    Point3D get_max_extent() const { return max_extent_; }
+    Point3D get_min_extent() const { return min_extent_; }
+    double get_aspect_ratio() const { return aspect_ratio_; }
+    // Hands the layers over; the reader keeps none afterwards.
+    Layer_sequence take_layers();
+    const Layer_sequence& layers() const { return layers_; }
+
+    static constexpr int max_polyline_vertices = 1024;
+    static constexpr int max_insert_attributes = 256;
+
+private:
+    void report(std::string_view text);
+    int add_layer(std::string_view name);
+    int layer_for_entity(const std::string& name);
+    [[noreturn]] void raise(const std::string& message) const;
+    bool read_entity_of_type(std::string_view type);
+
+    DXF_line_source source_;
+    std::int32_t group_code_ = 0;
+    bool pair_pushed_back_ = false;
+    bool create_missing_layers_ = false;
+    Point3D min_extent_;
+    Point3D max_extent_;
+    Layer_sequence layers_;
+    // First index of each layer name, so entity lookups stay fast with many
+    // layers; kept beside layers_, which keeps the file order.
+    std::unordered_map<std::string, int, Transparent_string_hash, std::equal_to<>> first_layer_index_;
+    double aspect_ratio_ = 1.0;
+    std::vector<std::string>* message_list_ = nullptr;
+};

@@ -1,0 +1,173 @@
+#include "dxf_read/dxf_reader.h"
+
+#include "database/dxf_layer.h"
+
+namespace {
+
+bool is_known_section(std::string_view name)
+{
+    return name == "HEADER" || name == "TABLES" || name == "BLOCKS" || name == "ENTITIES";
+}
+
+} // namespace
+
+void DXF_Reader::report(std::string_view text)
+{
+    if (message_list_ != nullptr)
+        message_list_->emplace_back(text);
+}
+
+int DXF_Reader::add_layer(std::string_view layer_name)
+{
+    const int index = static_cast<int>(layers_.size());
+    layers_.push_back(std::make_unique<DXF_Layer>(std::string(layer_name)));
+    first_layer_index_.try_emplace(std::string(layer_name), index);
+    return index;
+}
+
+int DXF_Reader::find_layer(std::string_view layer_name) const
+{
+    const auto found = first_layer_index_.find(layer_name);
+    return found == first_layer_index_.end() ? -1 : found->second;
+}
+
+bool DXF_Reader::find_section(std::string_view section_name)
+{
+    for (;;) {
+        if (next_group_code() < 0)
+            return false;
+        if (group_code_ != 0)
+            continue;
+        if (current_value_view() != "SECTION") {
+            report(current_value_view());
+            continue;
+        }
+        if (next_group_code() < 0)
+            return false;
+        const std::string_view value = current_value_view();
+        if (group_code_ == 2) {
+            if (value == section_name)
+                return true;
+            // Sections come in a fixed order: meeting another of the four
+            // means the one sought is missing here. Other sections (such as
+            // CLASSES) are passed over.
+            if (is_known_section(value))
+                return false;
+        }
+        report(value);
+    }
+}
+
+bool DXF_Reader::read_header()
+{
+    for (;;) {
+        if (next_group_code() < 0)
+            return false;
+        const std::string_view value = current_value_view();
+        if (group_code_ == 0 && value == "ENDSEC")
+            return true;
+        if (group_code_ == 9 && value == "$EXTMAX") {
+            if (!next_point(max_extent_))
+                return false;
+        } else if (group_code_ == 9 && value == "$EXTMIN") {
+            if (!next_point(min_extent_))
+                return false;
+        }
+    }
+}
+
+bool DXF_Reader::read_tables()
+{
+    for (;;) {
+        if (next_group_code() < 0)
+            return false;
+        if (group_code_ != 0)
+            continue;
+        if (current_value_view() == "ENDSEC")
+            return true;
+        if (current_value_view() != "TABLE")
+            continue;
+        if (next_group_code() < 0)
+            return false;
+        if (group_code_ != 2)
+            continue;
+        const std::string_view table_name = current_value_view();
+        if (table_name == "LAYER")
+            read_layer_table();
+        else if (table_name == "VPORT")
+            read_vport_table();
+        else
+            report(table_name);
+    }
+}
+
+bool DXF_Reader::read_layer_table()
+{
+    // An entry runs from its 0 "LAYER" pair to the next 0 pair; its name is
+    // its first group 2, wherever handles and subclass markers put it. A
+    // colour given before the name waits for the layer.
+    bool in_entry = false;
+    int entry_layer = -1;
+    bool colour_pending = false;
+    std::int32_t pending_colour = 0;
+    for (;;) {
+        if (next_group_code() < 0)
+            return false;
+        const std::string_view value = current_value_view();
+        if (group_code_ == 0) {
+            in_entry = value == "LAYER";
+            entry_layer = -1;
+            colour_pending = false;
+            if (value == "ENDTAB")
+                return true;
+            if (!in_entry)
+                report(value);
+        } else if (group_code_ == 2 && in_entry && entry_layer < 0) {
+            entry_layer = add_layer(value);
+            if (colour_pending)
+                layers_[static_cast<std::size_t>(entry_layer)]->layer_colour = pending_colour;
+        } else if (group_code_ == 62 && in_entry) {
+            const std::int32_t colour = value_as_integer();
+            if (entry_layer >= 0) {
+                layers_[static_cast<std::size_t>(entry_layer)]->layer_colour = colour;
+            } else {
+                pending_colour = colour;
+                colour_pending = true;
+            }
+        }
+    }
+}
+
+bool DXF_Reader::read_vport_table()
+{
+    for (;;) {
+        if (next_group_code() < 0)
+            return false;
+        if (group_code_ != 0)
+            continue;
+        if (current_value_view() == "ENDTAB")
+            return true;
+        if (current_value_view() != "VPORT") {
+            report(current_value_view());
+            continue;
+        }
+        if (next_group_code() < 0)
+            return false;
+        if (group_code_ != 2)
+            continue;
+        if (current_value_view() != "*ACTIVE") {
+            report(current_value_view());
+            continue;
+        }
+        // The last group 41 before the end of the table wins, also when a
+        // later entry gives it.
+        for (;;) {
+            if (next_group_code() < 0)
+                return false;
+            if (group_code_ == 0 && current_value_view() == "ENDTAB")
+                return true;
+            if (group_code_ == 41)
+                aspect_ratio_ = value_as_real();
+        }
+    }
+}

@@ -1,0 +1,141 @@
+#include "dxf_read/dxf_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct Integer_case {
+    std::string text;
+    int bad_position; // 0: converts
+    std::int32_t value;
+};
+
+TEST(DxfIntegerRule, ConvertsOrNamesTheFirstBadCharacter)
+{
+    const Integer_case cases[] = {
+        {"0", 0, 0},
+        {"  0", 0, 0},
+        {" 10", 0, 10},
+        {"+10", 0, 10},
+        {"-7", 0, -7},
+        {"256", 0, 256},
+        {"2147483647", 0, 2147483647},
+        {"-2147483648", 0, std::numeric_limits<std::int32_t>::min()},
+        {"$1F", 0, 31},
+        {"  $ff", 0, 255},
+        {"$7FFFFFFF", 0, 2147483647},
+        {"10 ", 3, 0},
+        {"1O", 2, 0},
+        {"", 1, 0},
+        {"   ", 4, 0},
+        {"-", 2, 0},
+        {"2.0", 2, 0},
+        {"2147483648", 10, 0},
+        {"-2147483649", 11, 0},
+        {"$", 2, 0},
+        {"$80000000", 9, 0},
+        {"-$1", 2, 0},
+        {"$1G", 3, 0},
+        {"\t5", 1, 0},
+        {"99999999999999999999", 10, 0},
+    };
+    for (const auto& c : cases) {
+        std::int32_t value = 12345;
+        EXPECT_EQ(parse_dxf_integer(c.text, value), c.bad_position) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.bad_position == 0 ? c.value : 12345) << '"' << c.text << '"';
+    }
+}
+
+struct Real_case {
+    std::string text;
+    bool converts;
+    double value;
+};
+
+TEST(DxfRealRule, AcceptsAndRejectsByTheRule)
+{
+    const Real_case cases[] = {
+        {"1.0E+20", true, 1.0e20},
+        {".5", true, 0.5},
+        {"-.5", true, -0.5},
+        {"-3", true, -3.0},
+        {"1E5", true, 1e5},
+        {"1.5e-3", true, 1.5e-3},
+        {"E5", true, 0.0},
+        {"  +12.25", true, 12.25},
+        {"0.1", true, 0.1},
+        {"123.456", true, 123.456},
+        {"1.E2", true, 100.0},
+        {"000000000000000000000000001.5", true, 1.5},
+        {"0.000000000000000000000000001", true, 1e-27},
+        {"12345678901234567890123", true, 12345678901234567890123.0},
+        {"3.14159265358979323846264338", true, 3.14159265358979323846},
+        {"1e308", true, 1e308},
+        {"4.9406564584124654e-324", true, 4.9406564584124654e-324},
+        {"1.", false, 0},
+        {".", false, 0},
+        {"", false, 0},
+        {"  ", false, 0},
+        {"-", false, 0},
+        {"1,5", false, 0},
+        {"12 ", false, 0},
+        {"1E", false, 0},
+        {"1E+", false, 0},
+        {"1Ex", false, 0},
+        {"1.5.2", false, 0},
+        {"--1", false, 0},
+        {"0x10", false, 0},
+        {"nan", false, 0},
+        {"inf", false, 0},
+        {"\t1", false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = 42.0;
+        EXPECT_EQ(parse_dxf_real(c.text, value), c.converts) << '"' << c.text << '"';
+        if (c.converts)
+            EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+        else
+            EXPECT_EQ(value, 42.0) << '"' << c.text << '"';
+    }
+}
+
+TEST(DxfRealRule, HugeAndTinyValuesSaturateInsteadOfFailing)
+{
+    const std::pair<std::string, double> cases[] = {
+        {"1E999", std::numeric_limits<double>::infinity()},
+        {"-1E999", -std::numeric_limits<double>::infinity()},
+        {"1E99999999999999999999", std::numeric_limits<double>::infinity()},
+        {"1E-999", 0.0},
+        {"1E-99999999999999999999", 0.0},
+        {"0E999999", 0.0},
+        {"2E308", std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& [text, expected] : cases) {
+        double value = 42.0;
+        ASSERT_TRUE(parse_dxf_real(text, value)) << text;
+        EXPECT_EQ(value, expected) << text;
+        EXPECT_FALSE(std::isnan(value)) << text;
+    }
+}
+
+TEST(DxfRealRule, ShortDecimalsRoundToTheNearestDouble)
+{
+    // Values as a DXF writer prints them: each must come back as the double
+    // the same text gives in C++ source.
+    const std::pair<std::string, double> cases[] = {
+        {"0.3", 0.3},         {"1234.567", 1234.567},   {"-98765.4321", -98765.4321},
+        {"0.001", 0.001},     {"9999999.999", 9999999.999}, {"1.7976931348623157E308", 1.7976931348623157e308},
+        {"2.5E-5", 2.5e-5},   {"100000000000000000000000", 1e23},
+    };
+    for (const auto& [text, expected] : cases) {
+        double value = 0;
+        ASSERT_TRUE(parse_dxf_real(text, value)) << text;
+        EXPECT_EQ(value, expected) << text;
+    }
+}
+
+} // namespace
