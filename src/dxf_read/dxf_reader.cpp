@@ -5,6 +5,8 @@
 #include "dxf_read/dxf_numbers.h"
 #include "platform/progress.h"
 
+#include <utility>
+
 DXF_Reader::DXF_Reader(const std::string& file_name) : source_(file_name, bar()) {}
 
 DXF_Reader::~DXF_Reader() = default;

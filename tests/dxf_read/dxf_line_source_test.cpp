@@ -1,0 +1,194 @@
+#include "dxf_read/dxf_line_source.h"
+
+#include "platform/errors.h"
+#include "platform/progress.h"
+#include "support/temp_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Line_read {
+    std::string text;
+    bool ended;
+    friend bool operator==(const Line_read&, const Line_read&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Line_read& line)
+{
+    return out << '"' << line.text << '"' << (line.ended ? "" : " (cut)");
+}
+
+// Reads lines until the first failed read, which is included.
+std::vector<Line_read> all_lines(const std::string& contents)
+{
+    Temp_file file(contents);
+    Thinking_bar bar;
+    DXF_line_source source(file.path_string(), bar);
+    std::vector<Line_read> lines;
+    for (;;) {
+        const bool ended = source.next_line();
+        lines.push_back({std::string(source.line()), ended});
+        if (!ended)
+            return lines;
+    }
+}
+
+TEST(DxfLineSource, LineEnds)
+{
+    const struct {
+        const char* name;
+        std::string contents;
+        std::vector<Line_read> lines;
+    } cases[] = {
+        {"LF", "  0\nSECTION\n", {{"  0", true}, {"SECTION", true}, {"", false}}},
+        {"CR LF", "  0\r\nSECTION\r\n", {{"  0", true}, {"SECTION", true}, {"", false}}},
+        {"lone CR dropped", "  0\rSECTION\n", {{"  0SECTION", true}, {"", false}}},
+        {"CR only: one long cut line", "0\rA\r", {{"0A", false}}},
+        {"CR CR LF", "a\r\r\nb\n", {{"a", true}, {"b", true}, {"", false}}},
+        {"empty lines", "\n\r\n", {{"", true}, {"", true}, {"", false}}},
+        {"last line without end", "0\nEOF", {{"0", true}, {"EOF", false}}},
+        {"blanks kept", " x \n", {{" x ", true}, {"", false}}},
+        {"empty file", "", {{"", false}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(all_lines(c.contents), c.lines) << c.name;
+}
+
+TEST(DxfLineSource, LongLinesKeepTheirFirst255Bytes)
+{
+    const std::string long_line(300, 'x');
+    const std::string with_cr = std::string(200, 'y') + "\r" + std::string(100, 'z');
+    EXPECT_EQ(all_lines(long_line + "\r\nnext\n"),
+              (std::vector<Line_read>{{std::string(255, 'x'), true}, {"next", true}, {"", false}}));
+    EXPECT_EQ(all_lines(with_cr + "\n"),
+              (std::vector<Line_read>{{std::string(200, 'y') + std::string(55, 'z'), true}, {"", false}}));
+}
+
+TEST(DxfLineSource, LineEndsAcrossTheBlockBoundaryCountOnce)
+{
+    // The CR is the last byte of the first block, the LF the first of the next.
+    const std::string first = std::string(4000, 'a') + "\n" + std::string(94, 'b');
+    ASSERT_EQ(first.size(), 4095u);
+    EXPECT_EQ(all_lines(first + "\r\nnext\r\n"),
+              (std::vector<Line_read>{{std::string(4000, 'a').substr(0, 255), true},
+                                      {std::string(94, 'b'), true},
+                                      {"next", true},
+                                      {"", false}}));
+    // The LF is the last byte of the block.
+    EXPECT_EQ(all_lines(first + "\nnext\n"),
+              (std::vector<Line_read>{{std::string(255, 'a'), true},
+                                      {std::string(94, 'b'), true},
+                                      {"next", true},
+                                      {"", false}}));
+    // A lone CR at the end of a block is dropped.
+    EXPECT_EQ(all_lines(first + "\rc\n"), (std::vector<Line_read>{{std::string(255, 'a'), true},
+                                                                  {std::string(94, 'b') + "c", true},
+                                                                  {"", false}}));
+}
+
+TEST(DxfLineSource, CountsEveryCallAndKeepsFailingAtTheEnd)
+{
+    Temp_file file("a\nb");
+    Thinking_bar bar;
+    DXF_line_source source(file.path_string(), bar);
+    EXPECT_TRUE(source.next_line());
+    EXPECT_EQ(source.status(), 0);
+    EXPECT_FALSE(source.next_line());
+    EXPECT_EQ(source.line(), "b");
+    EXPECT_EQ(source.status(), -1);
+    EXPECT_FALSE(source.next_line());
+    EXPECT_FALSE(source.next_line());
+    EXPECT_EQ(source.line_number(), 4);
+}
+
+TEST(DxfLineSource, ProgressOfASmallFile)
+{
+    Temp_file file("0\nEOF\n");
+    Thinking_bar bar;
+    bar.set_Position(77);
+    DXF_line_source source(file.path_string(), bar);
+    EXPECT_EQ(bar.Max(), 0);
+    EXPECT_EQ(bar.Position(), 0);
+    source.next_line();
+    EXPECT_EQ(bar.Position(), 1);
+    source.next_line();
+    EXPECT_EQ(bar.Position(), 1);
+    source.next_line(); // past the end
+    EXPECT_EQ(bar.Position(), 2);
+    source.next_line();
+    EXPECT_EQ(bar.Position(), 3);
+}
+
+TEST(DxfLineSource, ProgressCountsBlocksAndSaturates)
+{
+    std::string contents;
+    while (contents.size() < 3 * 4096 + 10)
+        contents += "line\n";
+    Temp_file file(contents);
+    Thinking_bar bar;
+    DXF_line_source source(file.path_string(), bar);
+    EXPECT_EQ(bar.Max(), 3);
+    while (source.next_line()) {
+    }
+    EXPECT_EQ(bar.Position(), 5); // four blocks with bytes, one empty read
+
+    bar.set_Position(65534);
+    source.fill_buffer();
+    source.fill_buffer();
+    EXPECT_EQ(bar.Position(), 65535);
+}
+
+TEST(DxfLineSource, MaxOfAHugeFileIsClamped)
+{
+    Temp_file file;
+    // A sparse file: 70000 blocks without writing them.
+    ASSERT_EQ(::truncate(file.path_string().c_str(), 70000LL * 4096), 0);
+    Thinking_bar bar;
+    DXF_line_source source(file.path_string(), bar);
+    EXPECT_EQ(bar.Max(), 65535);
+}
+
+TEST(DxfLineSource, OpeningFailuresCarryTheSystemText)
+{
+    Thinking_bar bar;
+    Temp_file folder;
+    try {
+        DXF_line_source source((folder.folder() / "missing.dxf").string(), bar);
+        FAIL() << "a missing file opened";
+    } catch (const Io_error& error) {
+        EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(DXF_line_source(folder.folder().string(), bar), Io_error);
+}
+
+TEST(DxfLineSource, ReadOnlyFilesOpen)
+{
+    Temp_file file("0\nEOF\n");
+    ASSERT_EQ(::chmod(file.path_string().c_str(), 0444), 0);
+    Thinking_bar bar;
+    DXF_line_source source(file.path_string(), bar);
+    EXPECT_TRUE(source.next_line());
+    EXPECT_EQ(source.line(), "0");
+}
+
+TEST(DxfLineSource, RewindGoesBackToTheMark)
+{
+    Temp_file file("a\nb\nc\n");
+    Thinking_bar bar;
+    DXF_line_source source(file.path_string(), bar);
+    source.next_line();
+    source.mark_position();
+    source.next_line();
+    source.next_line();
+    source.rewind_to_mark();
+    EXPECT_TRUE(source.next_line());
+    EXPECT_EQ(source.line(), "b");
+    EXPECT_EQ(source.line_number(), 4);
+}
+
+} // namespace
