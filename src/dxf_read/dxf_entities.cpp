@@ -89,7 +89,7 @@ std::unique_ptr<DXF_Entity> build_simple_entity(Simple_entity_kind kind, const a
         return std::make_unique<Arc_>(p[0], staged.radius_or_height, staged.ang1, staged.ang2, staged.colour);
     case Simple_entity_kind::face3d:
         // A triangle repeats its third corner as the fourth.
-        return std::make_unique<Face3D_>(points_equal(p[2], p[3]) ? 3 : 4, p.data(), staged.colour, true);
+        return std::make_unique<Face3D_>(points_equal(p[2], p[3]) ? 3 : 4, p.data(), staged.colour);
     }
     return nullptr;
 }
