@@ -1,0 +1,392 @@
+#include "platform/qt/painter_canvas.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr std::size_t max_cached_pens = 32;
+constexpr std::size_t max_cached_fonts = 512;
+// Em sizes beyond this only slow the glyph cache down; nobody reads such text.
+constexpr int max_em_pixels = 10000;
+// Above this box size the raster engine's own ellipse goes wrong; a path does not.
+constexpr long long largest_plain_ellipse = 1 << 15;
+// Above this box size whole-degree/16 arc angles are visibly off at the ends.
+constexpr long long largest_plain_arc = 1024;
+constexpr int sixteenths_per_turn = 360 * 16;
+
+QColor to_qcolor(Screen_colour colour)
+{
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+// Zero and negative widths draw as 1; absurd widths are capped.
+int effective_width(int width)
+{
+    return std::clamp(width, 1, 256);
+}
+
+// Windows-1252 for the bytes 0x80 to 0x9F; the five unassigned ones map to
+// themselves, as Windows does.
+constexpr char16_t windows_1252_high[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// The file's bytes as shown: UTF-8 when they are valid UTF-8, else Windows-1252.
+QString display_qstring(std::string_view bytes)
+{
+    const auto size = static_cast<qsizetype>(bytes.size());
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes.data(), size);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(QByteArrayView(bytes.data(), size));
+    if (!utf8.hasError())
+        return text;
+    text.resize(size);
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+        text[i] = (byte >= 0x80 && byte < 0xA0) ? QChar(windows_1252_high[byte - 0x80]) : QChar(byte);
+    }
+    return text;
+}
+
+// Angle of the ray from the centre through p, in degrees counter-clockwise on
+// the screen, expressed as the ellipse's own parameter so that QPainter's arc
+// angles hit the ray also on ellipses that are not circles.
+double ray_angle_degrees(double centre_x, double centre_y, double semi_x, double semi_y, Screen_point p)
+{
+    const double dx = (p.X - centre_x) / semi_x;
+    const double dy = (centre_y - p.Y) / semi_y;
+    if (dx == 0.0 && dy == 0.0)
+        return 0.0;
+    return std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+}
+
+// The segment to give a flat-capped 1-pixel QPainter pen so that it paints
+// `from` and leaves out `to`. QPainter always leaves out the end with the
+// larger coordinate along the line's main axis; when that is `from`, moving the
+// line half a pixel along itself toward `from` moves the painted run one pixel
+// on. The other coordinate then goes up to QPainter's 1/64 grid, so rounding
+// can never drop `from` itself.
+QLineF one_pixel_segment(Screen_point from, Screen_point to)
+{
+    const double dx = static_cast<double>(from.X) - to.X;
+    const double dy = static_cast<double>(from.Y) - to.Y;
+    const bool along_x = std::abs(dx) >= std::abs(dy);
+    const double main_step = along_x ? dx : dy;
+    if (main_step < 0.0)
+        return QLineF(from.X, from.Y, to.X, to.Y);
+    const double shift = 0.5 / main_step;
+    auto on_grid = [](double v) { return std::ceil(v * 64.0 + 0.5) / 64.0; };
+    if (along_x)
+        return QLineF(from.X + 0.5, on_grid(from.Y + dy * shift), to.X + 0.5, on_grid(to.Y + dy * shift));
+    return QLineF(on_grid(from.X + dx * shift), from.Y + 0.5, on_grid(to.X + dx * shift), to.Y + 0.5);
+}
+
+} // namespace
+
+PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
+{
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, false);
+    const QPaintDevice* device = painter_.device();
+    const QRect device_rect(0, 0, device->width(), device->height());
+    const QTransform transform = painter_.combinedTransform();
+    visible_ = transform.isIdentity() ? device_rect : transform.inverted().mapRect(device_rect);
+
+    pens_.reserve(max_cached_pens);
+    painter_.setPen(cached_pen(pen_colour_, pen_width_));
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setBackgroundMode(Qt::TransparentMode);
+}
+
+void PainterCanvas::set_pen_colour(Screen_colour colour)
+{
+    pen_colour_ = colour;
+}
+
+void PainterCanvas::set_pen_width(int width)
+{
+    pen_width_ = width;
+}
+
+void PainterCanvas::set_brush(Brush_style style, Screen_colour colour)
+{
+    brush_style_ = style;
+    if (style == Brush_style::solid) {
+        // Text cells take the brush as their background, as filled figures do.
+        const QBrush brush(to_qcolor(colour));
+        painter_.setBrush(brush);
+        painter_.setBackground(brush);
+        painter_.setBackgroundMode(Qt::OpaqueMode);
+    } else {
+        painter_.setBrush(Qt::NoBrush);
+        painter_.setBackgroundMode(Qt::TransparentMode);
+    }
+}
+
+void PainterCanvas::set_font_height(int height)
+{
+    if (height != font_height_)
+        font_ = nullptr;
+    font_height_ = height;
+}
+
+void PainterCanvas::set_font_colour(Screen_colour colour)
+{
+    font_colour_ = colour;
+}
+
+void PainterCanvas::set_font_face(Font_face face)
+{
+    if (face != font_face_)
+        font_ = nullptr;
+    font_face_ = face;
+}
+
+void PainterCanvas::move_to(Screen_point p)
+{
+    position_ = p;
+}
+
+void PainterCanvas::line_to(Screen_point p)
+{
+    const Screen_point from = position_;
+    position_ = p;
+    if (from == p)
+        return; // the end point is left out, so nothing remains
+    if (outside(std::min(from.X, p.X), std::min(from.Y, p.Y), std::max<long long>(from.X, p.X) + 1,
+                std::max<long long>(from.Y, p.Y) + 1))
+        return;
+    use_line_pen();
+    if (effective_width(pen_width_) == 1)
+        painter_.drawLine(one_pixel_segment(from, p));
+    else
+        painter_.drawLine(QPoint(from.X, from.Y), QPoint(p.X, p.Y));
+}
+
+void PainterCanvas::ellipse(Screen_point a, Screen_point b)
+{
+    const long long left = std::min(a.X, b.X);
+    const long long top = std::min(a.Y, b.Y);
+    const long long right = std::max(a.X, b.X);
+    const long long bottom = std::max(a.Y, b.Y);
+    if (right - left < 1 || bottom - top < 1 || outside(left, top, right, bottom))
+        return;
+    use_line_pen();
+    // QPainter's rectangle includes its right and bottom edge: one less each way.
+    const QRectF rect(static_cast<double>(left), static_cast<double>(top),
+                      static_cast<double>(right - left - 1), static_cast<double>(bottom - top - 1));
+    if (right - left <= largest_plain_ellipse && bottom - top <= largest_plain_ellipse) {
+        painter_.drawEllipse(rect);
+        return;
+    }
+    path_.clear();
+    path_.addEllipse(rect);
+    painter_.drawPath(path_);
+}
+
+void PainterCanvas::arc(Screen_point a, Screen_point b, Screen_point start, Screen_point end)
+{
+    const long long left = std::min(a.X, b.X);
+    const long long top = std::min(a.Y, b.Y);
+    const long long right = std::max(a.X, b.X);
+    const long long bottom = std::max(a.Y, b.Y);
+    if (right - left < 1 || bottom - top < 1 || outside(left, top, right, bottom))
+        return;
+
+    const double centre_x = (static_cast<double>(left) + static_cast<double>(right)) / 2.0;
+    const double centre_y = (static_cast<double>(top) + static_cast<double>(bottom)) / 2.0;
+    const double semi_x = static_cast<double>(right - left) / 2.0;
+    const double semi_y = static_cast<double>(bottom - top) / 2.0;
+    const double start_degrees = ray_angle_degrees(centre_x, centre_y, semi_x, semi_y, start);
+    const double end_degrees = ray_angle_degrees(centre_x, centre_y, semi_x, semi_y, end);
+    double sweep = std::fmod(end_degrees - start_degrees + 720.0, 360.0);
+    if (start_degrees == end_degrees)
+        sweep = 360.0; // equal rays: the whole ellipse
+
+    use_line_pen();
+    const QRectF rect(static_cast<double>(left), static_cast<double>(top),
+                      static_cast<double>(right - left - 1), static_cast<double>(bottom - top - 1));
+    if (right - left <= largest_plain_arc && bottom - top <= largest_plain_arc) {
+        const int start16 = static_cast<int>(std::lround(start_degrees * 16.0));
+        const int sweep16 = std::clamp(static_cast<int>(std::lround(sweep * 16.0)), 1, sixteenths_per_turn);
+        painter_.drawArc(rect, start16, sweep16);
+        return;
+    }
+    path_.clear();
+    path_.arcMoveTo(rect, start_degrees);
+    path_.arcTo(rect, start_degrees, sweep);
+    painter_.strokePath(path_, painter_.pen());
+}
+
+void PainterCanvas::polygon(const Screen_point* points, int count)
+{
+    if (count <= 0 || points_outside(points, count))
+        return;
+    use_line_pen();
+    painter_.drawPolygon(to_qpoints(points, count), count);
+}
+
+void PainterCanvas::polyline(const Screen_point* points, int count)
+{
+    if (count <= 1 || points_outside(points, count))
+        return;
+    use_line_pen();
+    if (effective_width(pen_width_) > 1) {
+        painter_.drawPolyline(to_qpoints(points, count), count);
+        return;
+    }
+    // Thin polylines are their segments, each without its end point, the
+    // last point left out as line_to leaves it.
+    segments_.clear();
+    for (int i = 1; i < count; ++i)
+        if (!(points[i - 1] == points[i]))
+            segments_.push_back(one_pixel_segment(points[i - 1], points[i]));
+    painter_.drawLines(segments_.data(), static_cast<int>(segments_.size()));
+}
+
+void PainterCanvas::text_out(Screen_point top_left, std::string_view text)
+{
+    if (text.empty() || font_height_ == 0)
+        return;
+    const Font_entry& font = current_font();
+    // No glyph is wider than two cells, which bounds where the text can reach.
+    const long long widest = static_cast<long long>(text.size()) * font.cell_height * 2;
+    if (outside(top_left.X, top_left.Y, top_left.X + widest,
+                static_cast<long long>(top_left.Y) + font.cell_height))
+        return;
+    use_text_pen();
+    painter_.drawText(QPoint(top_left.X, top_left.Y + font.ascent), display_qstring(text));
+}
+
+void PainterCanvas::set_pixel(Screen_point p, Screen_colour colour)
+{
+    if (!visible_.contains(p.X, p.Y))
+        return;
+    painter_.fillRect(QRect(p.X, p.Y, 1, 1), to_qcolor(colour));
+}
+
+void PainterCanvas::use_line_pen()
+{
+    use_pen(pen_colour_, effective_width(pen_width_));
+}
+
+void PainterCanvas::use_text_pen()
+{
+    // Text ignores the pen's width, so any width in the text colour will do.
+    if (painter_pen_colour_ != font_colour_)
+        use_pen(font_colour_, painter_pen_width_);
+}
+
+void PainterCanvas::use_pen(Screen_colour colour, int width)
+{
+    if (colour == painter_pen_colour_ && width == painter_pen_width_)
+        return;
+    painter_.setPen(cached_pen(colour, width));
+    painter_pen_colour_ = colour;
+    painter_pen_width_ = width;
+}
+
+// Pens are kept, so switching between a few colours rebuilds nothing.
+const QPen& PainterCanvas::cached_pen(Screen_colour colour, int width)
+{
+    width = effective_width(width);
+    for (const Cached_pen& cached : pens_)
+        if (cached.colour == colour && cached.width == width)
+            return cached.pen;
+    // Width 1 leaves out the end point of every segment, as line_to must.
+    QPen pen(QBrush(to_qcolor(colour)), width, Qt::SolidLine, width == 1 ? Qt::FlatCap : Qt::RoundCap,
+             Qt::RoundJoin);
+    if (pens_.size() < max_cached_pens) {
+        pens_.push_back({colour, width, std::move(pen)});
+        return pens_.back().pen;
+    }
+    Cached_pen& slot = pens_[next_pen_slot_];
+    next_pen_slot_ = (next_pen_slot_ + 1) % max_cached_pens;
+    slot = {colour, width, std::move(pen)};
+    return slot.pen;
+}
+
+const PainterCanvas::Font_entry& PainterCanvas::current_font()
+{
+    if (font_ != nullptr)
+        return *font_;
+    const long long key =
+        (static_cast<long long>(font_face_) << 32) | static_cast<std::uint32_t>(font_height_);
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) {
+        if (fonts_.size() >= max_cached_fonts)
+            fonts_.clear();
+        found = fonts_.emplace(key, make_font(font_face_, font_height_)).first;
+    }
+    font_ = &found->second;
+    painter_.setFont(font_->font);
+    return *font_;
+}
+
+// A positive height is the cell height (ascent plus descent) in pixels; a
+// negative one is the em size. The cell per em is measured from the face.
+PainterCanvas::Font_entry PainterCanvas::make_font(Font_face face, int height)
+{
+    QFont font = face == Font_face::serif ? QFont(QStringLiteral("DejaVu Serif"))
+                                          : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(face == Font_face::serif ? QFont::Serif : QFont::TypeWriter);
+    font.setStyleStrategy(QFont::NoAntialias);
+
+    int em = 0;
+    if (height > 0) {
+        double& cell_per_em = cell_per_em_[static_cast<std::size_t>(face)];
+        if (cell_per_em == 0.0) {
+            font.setPixelSize(1000);
+            cell_per_em = std::max(QFontMetricsF(font).height() / 1000.0, 0.5);
+        }
+        em = static_cast<int>(std::lround(height / cell_per_em));
+        font.setPixelSize(std::clamp(em, 1, max_em_pixels));
+        // Rounded metrics can overshoot by a pixel; the cell must not.
+        if (em > 1 && em <= max_em_pixels && QFontMetrics(font).height() > height)
+            --em;
+    } else {
+        em = height == std::numeric_limits<int>::min() ? max_em_pixels : -height;
+    }
+    font.setPixelSize(std::clamp(em, 1, max_em_pixels));
+    const QFontMetrics metrics(font);
+    return Font_entry{font, metrics.ascent(), metrics.height()};
+}
+
+bool PainterCanvas::outside(long long left, long long top, long long right, long long bottom) const
+{
+    const long long margin = effective_width(pen_width_) + 2;
+    return right < visible_.left() - margin || left > visible_.right() + margin ||
+           bottom < visible_.top() - margin || top > visible_.bottom() + margin;
+}
+
+bool PainterCanvas::points_outside(const Screen_point* points, int count) const
+{
+    const auto [min_x, max_x] = std::minmax_element(
+        points, points + count, [](const Screen_point& a, const Screen_point& b) { return a.X < b.X; });
+    const auto [min_y, max_y] = std::minmax_element(
+        points, points + count, [](const Screen_point& a, const Screen_point& b) { return a.Y < b.Y; });
+    return outside(min_x->X, min_y->Y, static_cast<long long>(max_x->X) + 1,
+                   static_cast<long long>(max_y->Y) + 1);
+}
+
+const QPoint* PainterCanvas::to_qpoints(const Screen_point* points, int count)
+{
+    points_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        points_[static_cast<std::size_t>(i)] = QPoint(points[i].X, points[i].Y);
+    return points_.data();
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/canvas.h"
+
+#include <QFont>
+#include <QLineF>
+#include <QPainterPath>
+#include <QPen>
+#include <QPoint>
+#include <QRect>
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+class QPainter;
+
+// The canvas over a QPainter on a widget, a QImage or a QSvgGenerator.
+//
+// Lines of width 1 use a flat cap, which leaves out the end point exactly as
+// line_to must; wider pens get round caps and joins. Antialiasing is off so
+// raster targets are pixel-exact. Shapes that lie wholly outside the device are
+// dropped before they reach QPainter, and very large ellipses go through a
+// path, because the raster engine's own ellipse loses them past a few hundred
+// thousand pixels.
+//
+// The painter must stay open, and keep its transform, while the canvas is used.
+class PainterCanvas : public Canvas {
+public:
+    explicit PainterCanvas(QPainter& painter);
+
+    Screen_colour pen_colour() const override { return pen_colour_; }
+    void set_pen_colour(Screen_colour colour) override;
+    int pen_width() const override { return pen_width_; }
+    void set_pen_width(int width) override;
+
+    void set_brush(Brush_style style, Screen_colour colour) override;
+
+    int font_height() const override { return font_height_; }
+    void set_font_height(int height) override;
+    Screen_colour font_colour() const override { return font_colour_; }
+    void set_font_colour(Screen_colour colour) override;
+    void set_font_face(Font_face face) override;
+
+    void move_to(Screen_point p) override;
+    void line_to(Screen_point p) override;
+    void ellipse(Screen_point a, Screen_point b) override;
+    void arc(Screen_point a, Screen_point b, Screen_point start, Screen_point end) override;
+    void polygon(const Screen_point* points, int count) override;
+    void polyline(const Screen_point* points, int count) override;
+    void text_out(Screen_point top_left, std::string_view text) override;
+    void set_pixel(Screen_point p, Screen_colour colour) override;
+
+private:
+    struct Box {
+        long long left, top, right, bottom; // right and bottom excluded
+    };
+    struct Font_entry {
+        QFont font;
+        int ascent = 0;
+        int cell_height = 0;
+    };
+
+    void use_line_pen();
+    void use_text_pen();
+    void use_pen(Screen_colour colour, int width);
+    const QPen& cached_pen(Screen_colour colour, int width);
+    const Font_entry& current_font();
+    Font_entry make_font(Font_face face, int height);
+
+    bool outside(long long left, long long top, long long right, long long bottom) const;
+    bool points_outside(const Screen_point* points, int count) const;
+    const QPoint* to_qpoints(const Screen_point* points, int count);
+
+    QPainter& painter_;
+    QRect visible_; // the device in painter coordinates
+
+    Screen_colour pen_colour_ = 0;
+    int pen_width_ = 1;
+    Screen_point position_;
+
+    Brush_style brush_style_ = Brush_style::hollow;
+
+    int font_height_ = 16;
+    Screen_colour font_colour_ = 0;
+    Font_face font_face_ = Font_face::serif;
+    const Font_entry* font_ = nullptr; // the entry set on the painter, or none yet
+
+    // What the painter holds now: text and lines share the painter's one pen.
+    Screen_colour painter_pen_colour_ = 0;
+    int painter_pen_width_ = 1;
+
+    struct Cached_pen {
+        Screen_colour colour;
+        int width;
+        QPen pen;
+    };
+    std::vector<Cached_pen> pens_;
+    std::size_t next_pen_slot_ = 0;
+    std::unordered_map<long long, Font_entry> fonts_;
+    std::array<double, 2> cell_per_em_{}; // measured cell height per em pixel, by face
+
+    std::vector<QPoint> points_;   // reused for polygons and thick polylines
+    std::vector<QLineF> segments_; // reused for thin polylines
+    QPainterPath path_;            // reused for large ellipses and arcs
+};
