@@ -1,11 +1,12 @@
 #include "platform/qt/painter_canvas.h"
 
+#include "geometry/display_text.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -36,30 +37,13 @@ int effective_width(int width)
     return std::clamp(width, 1, 256);
 }
 
-// Windows-1252 for the bytes 0x80 to 0x9F; the five unassigned ones map to
-// themselves, as Windows does.
-constexpr char16_t windows_1252_high[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-// The file's bytes as shown: UTF-8 when they are valid UTF-8, else Windows-1252.
+// The file's bytes as shown. Most texts are plain ASCII and need no decoding.
 QString display_qstring(std::string_view bytes)
 {
-    const auto size = static_cast<qsizetype>(bytes.size());
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return QString::fromLatin1(bytes.data(), size);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(QByteArrayView(bytes.data(), size));
-    if (!utf8.hasError())
-        return text;
-    text.resize(size);
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
-        text[i] = (byte >= 0x80 && byte < 0xA0) ? QChar(windows_1252_high[byte - 0x80]) : QChar(byte);
-    }
-    return text;
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const std::string shown = display_text(bytes);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
 // Angle of the ray from the centre through p, in degrees counter-clockwise on
