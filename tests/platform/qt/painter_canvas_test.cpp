@@ -1,6 +1,5 @@
 #include "platform/qt/painter_canvas.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -17,19 +16,6 @@
 #include <vector>
 
 namespace {
-
-class Qt_environment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = new QApplication(argc_, argv_); }
-    void TearDown() override { delete app_; }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "canvas_test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication* app_ = nullptr;
-};
-const auto* const qt_environment = ::testing::AddGlobalTestEnvironment(new Qt_environment);
 
 constexpr Screen_colour black = 0x000000;
 constexpr Screen_colour red = 0x0000FF; // 0x00BBGGRR
