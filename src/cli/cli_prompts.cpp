@@ -1,0 +1,33 @@
+#include "cli/cli_prompts.h"
+
+#include <cstdio>
+
+Prompt_answer Cli_prompts::system_message_box(std::string_view title, std::string_view text,
+                                              Prompt_buttons buttons, Prompt_icon)
+{
+    show(text);
+    if (title == "DXF Read Error")
+        ++read_errors_;
+    if (strict_ && buttons == Prompt_buttons::ok_cancel) {
+        cancelled_ = true;
+        return Prompt_answer::cancel;
+    }
+    return Prompt_answer::ok;
+}
+
+void Cli_prompts::plain_message_box(std::string_view text) { show(text); }
+
+void Cli_prompts::warning_dialog(std::string_view text) { show(text); }
+
+void Cli_prompts::pause(int) {}
+
+void Cli_prompts::show(std::string_view text)
+{
+    shown_.emplace_back(text);
+    // One line each: a text that spans lines is joined with spaces.
+    std::string line(text);
+    for (char& c : line)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    std::fprintf(stderr, "%s\n", line.c_str());
+}

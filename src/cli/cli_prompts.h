@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/prompts.h"
+
+#include <string>
+#include <vector>
+
+// The prompts of the command line: each text is printed to stderr as one line
+// and kept in order for the report. Warnings that offer Cancel are answered OK,
+// or Cancel when strict (the first one then stops the read).
+class Cli_prompts : public Prompts {
+public:
+    explicit Cli_prompts(bool strict) : strict_(strict) {}
+
+    Prompt_answer system_message_box(std::string_view title, std::string_view text,
+                                     Prompt_buttons buttons, Prompt_icon icon) override;
+    void plain_message_box(std::string_view text) override;
+    void warning_dialog(std::string_view text) override;
+    void pause(int milliseconds) override;
+
+    // Every text a message box would have shown, in order.
+    const std::vector<std::string>& shown() const { return shown_; }
+    // A warning was answered Cancel.
+    bool cancelled() const { return cancelled_; }
+    // How many "DXF Read Error" boxes (reads that ended early) were shown.
+    int read_errors() const { return read_errors_; }
+
+private:
+    void show(std::string_view text);
+
+    bool strict_;
+    bool cancelled_ = false;
+    int read_errors_ = 0;
+    std::vector<std::string> shown_;
+};

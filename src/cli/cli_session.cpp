@@ -1,0 +1,48 @@
+#include "cli/cli_session.h"
+
+#include "platform/errors.h"
+
+
+Cli_session::Cli_session(bool strict) : prompts_(strict) { install_prompts(&prompts_); }
+
+Cli_session::~Cli_session() { install_prompts(nullptr); }
+
+bool Cli_session::load(const std::vector<std::string>& files)
+{
+    bool all_read = true;
+    for (const std::string& file : files) {
+        const int read_errors_before = prompts_.read_errors();
+        try {
+            loaded_.load_file(file, &messages_);
+        } catch (const Io_error& e) {
+            // Reported the way the viewer reports it: in a message box.
+            prompts_.plain_message_box(e.what());
+            all_read = false;
+            continue;
+        }
+        if (prompts_.read_errors() > read_errors_before)
+            all_read = false;
+        if (prompts_.cancelled())
+            break;
+    }
+    if (loaded_.drawing)
+        loaded_.drawing->remove_empty_layers_and_lists();
+    return all_read && !prompts_.cancelled();
+}
+
+std::vector<Listing_entry> Cli_session::listing() const
+{
+    std::vector<Listing_entry> entries;
+    if (loaded_.drawing && loaded_.drawing->num_layers() > 0)
+        loaded_.drawing->copy_to_strings(entries);
+    return entries;
+}
+
+std::vector<Entity_List*> Cli_session::all_lists() const
+{
+    std::vector<Entity_List*> lists;
+    for (const Listing_entry& entry : listing())
+        if (entry.list != nullptr)
+            lists.push_back(entry.list);
+    return lists;
+}

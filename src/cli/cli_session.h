@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cli/cli_prompts.h"
+#include "database/dxf_object.h"
+#include "database/loaded_drawing.h"
+
+#include <string>
+#include <vector>
+
+// Exit statuses of dxfscope-cli.
+enum Exit_status { exit_done = 0, exit_file_failed = 1, exit_usage = 2 };
+
+// One run of a command: the files loaded as the viewer loads them (first read,
+// later ones merged, then the emptied layers and lists binned), with every
+// reader note and every message box text kept for the report.
+class Cli_session {
+public:
+    explicit Cli_session(bool strict);
+    ~Cli_session();
+    Cli_session(const Cli_session&) = delete;
+    Cli_session& operator=(const Cli_session&) = delete;
+
+    // Loads every file in order (stopping when a warning was answered Cancel).
+    // False when a file could not be opened, a read ended in an error or a
+    // warning was answered Cancel; the texts went to stderr.
+    bool load(const std::vector<std::string>& files);
+
+    // The listing as the viewer shows it (empty when nothing is left).
+    std::vector<Listing_entry> listing() const;
+    // Every entity list of the listing, top to bottom.
+    std::vector<Entity_List*> all_lists() const;
+
+    const Loaded_drawing& loaded() const { return loaded_; }
+    const std::vector<std::string>& messages() const { return messages_; }
+    const std::vector<std::string>& errors() const { return prompts_.shown(); }
+
+private:
+    Cli_prompts prompts_;
+    Loaded_drawing loaded_;
+    std::vector<std::string> messages_;
+};

@@ -1,0 +1,23 @@
+#include "cli/cli_session.h"
+#include "cli/commands.h"
+#include "database/selection_lists.h"
+#include "platform/errors.h"
+
+#include <cstdio>
+
+int run_convert(const Convert_options& options)
+{
+    Cli_session session(options.strict);
+    if (!session.load(options.files))
+        return exit_file_failed;
+
+    selection_lists selection;
+    selection.entity_lists = session.all_lists();
+    try {
+        selection.save_to_DXF_file(options.output);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return exit_file_failed;
+    }
+    return exit_done;
+}

@@ -1,0 +1,16 @@
+#include "database/loaded_drawing.h"
+
+void Loaded_drawing::load_file(const std::string& file_name, std::vector<std::string>* message_list)
+{
+    std::unique_ptr<DXF_Object> read = DXF_Object::create_from_file(file_name, message_list);
+    if (!drawing) {
+        drawing = std::move(read);
+        max_extent = drawing->get_max_extent();
+        min_extent = drawing->get_min_extent();
+        aspect_ratio = drawing->aspect_ratio;
+        return;
+    }
+    max_bound(max_extent, read->get_max_extent());
+    min_bound(min_extent, read->get_min_extent());
+    drawing->merge_files(*read);
+}

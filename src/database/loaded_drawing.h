@@ -1,0 +1,22 @@
+#pragma once
+
+#include "database/dxf_object.h"
+#include "geometry/point3d.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Everything loaded so far: the first file read becomes the drawing, every
+// later file is read on its own and merged into it. The box grows to cover
+// every file loaded; the aspect ratio stays the first file's.
+struct Loaded_drawing {
+    // Reads one file and merges it in. Io_error when the file cannot be opened
+    // (nothing changes then).
+    void load_file(const std::string& file_name, std::vector<std::string>* message_list);
+
+    std::unique_ptr<DXF_Object> drawing;
+    Point3D max_extent = make_point3D(-1.0e10, -1.0e10, 0);
+    Point3D min_extent = make_point3D(1.0e10, 1.0e10, 0);
+    double aspect_ratio = 0;
+};

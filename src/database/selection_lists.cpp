@@ -1,0 +1,81 @@
+#include "database/selection_lists.h"
+
+#include "database/dxf_layer.h"
+#include "database/entity_list.h"
+#include "dxf_write/dxf_writer.h"
+#include "entities/entity.h"
+#include "platform/errors.h"
+#include "platform/file_output.h"
+
+#include <strings.h>
+
+namespace {
+
+bool same_name_ignoring_case(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The selected lists grouped under their layers' names, as the file shows them.
+std::vector<Layer_to_write> group_by_layer(const std::vector<Entity_List*>& lists)
+{
+    std::vector<Layer_to_write> layers;
+    for (Entity_List* list : lists) {
+        list->saved_layer = list->parent_layer;
+        const std::string_view layer_name = list->parent_layer->name;
+        auto target = layers.begin();
+        while (target != layers.end() && target->name != layer_name)
+            ++target;
+        if (target == layers.end()) {
+            layers.push_back({layer_name, 0, {}});
+            target = layers.end() - 1;
+        }
+        for (const Entity_List* taken : target->lists)
+            if (same_name_ignoring_case(taken->name, list->name))
+                throw Exception("Attempted to add two lists with same name");
+        target->lists.push_back(list);
+    }
+    return layers;
+}
+
+} // namespace
+
+void selection_lists::save_to_DXF_file(const std::string& file_name)
+{
+    Replacing_file_output file(file_name);
+    save_to(file);
+    file.commit();
+}
+
+void selection_lists::save_to(Text_output& file)
+{
+    DXF_Writer(file, group_by_layer(entity_lists)).write_file();
+}
+
+void selection_lists::find_closest_2D_point(const Point3D& p, DXF_Entity*& closest_entity,
+                                            Point3D& closest_point) const
+{
+    double best = 1.0e10;
+    for (const Entity_List* list : entity_lists) {
+        DXF_Entity* candidate = nullptr;
+        const double d = list->find_closest_entity_2D(p, candidate);
+        if (d < best && candidate != nullptr) {
+            candidate->closest_vertex(p, closest_point);
+            closest_entity = candidate;
+            best = d;
+        }
+    }
+}
+
+void selection_lists::is_inside_object(const Point3D& p, DXF_Entity*& inside_entity,
+                                       Point3D& closest_point) const
+{
+    closest_point = make_point3D(0, 0, 0);
+    for (const Entity_List* list : entity_lists) {
+        if (DXF_Entity* found = list->find_containing_entity_2D(p)) {
+            found->closest_vertex(p, closest_point);
+            inside_entity = found;
+            return;
+        }
+    }
+}

@@ -1,0 +1,100 @@
+#include "dxf_write/dxf_writer.h"
+
+#include "database/entity_list.h"
+#include "dxf_write/general_number.h"
+#include "entities/entity.h"
+
+#include <charconv>
+
+namespace {
+
+// Fixed notation with six decimals, right-aligned in ten characters: 1.0 gives
+// "  1.000000". to_chars ignores the locale, so the separator is always a point.
+std::string aspect_ratio_text(double value)
+{
+    char digits[400];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+    std::string text(digits, result.ptr);
+    if (text.size() < 10)
+        text.insert(0, 10 - text.size(), ' ');
+    return text;
+}
+
+} // namespace
+
+DXF_Writer::DXF_Writer(Text_output& dxf_file, std::vector<Layer_to_write> layers)
+    : dxf_file_(dxf_file), layers_(std::move(layers))
+{
+}
+
+void DXF_Writer::write_file()
+{
+    write_header();
+    write_tables();
+    write_entities();
+    write_pair(dxf_file_, 0, "EOF");
+}
+
+void DXF_Writer::write_header()
+{
+    write_pair(dxf_file_, 0, "SECTION");
+    write_pair(dxf_file_, 2, "HEADER");
+    min_extent = make_point3D(1.0e10, 1.0e10, 1.0e10);
+    max_extent = make_point3D(-1.0e10, -1.0e10, -1.0e10);
+    for (const Layer_to_write& layer : layers_)
+        for (const Entity_List* list : layer.lists)
+            list->max_min_extents(max_extent, min_extent);
+    write_extent("$EXTMIN", min_extent);
+    write_extent("$EXTMAX", max_extent);
+    write_pair(dxf_file_, 0, "ENDSEC");
+}
+
+void DXF_Writer::write_extent(std::string_view variable, const Point3D& p)
+{
+    write_pair(dxf_file_, 9, variable);
+    write_pair(dxf_file_, 10, std::string_view(general_number_text(p.x)));
+    write_pair(dxf_file_, 20, std::string_view(general_number_text(p.y)));
+    write_pair(dxf_file_, 30, std::string_view(general_number_text(p.z)));
+}
+
+void DXF_Writer::write_tables()
+{
+    write_pair(dxf_file_, 0, "SECTION");
+    write_pair(dxf_file_, 2, "TABLES");
+    write_vport_table();
+    write_layer_table();
+    write_pair(dxf_file_, 0, "ENDSEC");
+}
+
+void DXF_Writer::write_vport_table()
+{
+    write_pair(dxf_file_, 0, "TABLE");
+    write_pair(dxf_file_, 2, "VPORT");
+    write_pair(dxf_file_, 0, "VPORT");
+    write_pair(dxf_file_, 2, "*ACTIVE");
+    write_pair(dxf_file_, 41, std::string_view(aspect_ratio_text(aspect_ratio)));
+    write_pair(dxf_file_, 0, "ENDTAB");
+}
+
+void DXF_Writer::write_layer_table()
+{
+    write_pair(dxf_file_, 0, "TABLE");
+    write_pair(dxf_file_, 2, "LAYER");
+    for (const Layer_to_write& layer : layers_) {
+        write_pair(dxf_file_, 0, "LAYER");
+        write_pair(dxf_file_, 2, layer.name);
+        write_pair(dxf_file_, 62, static_cast<int>(layer.colour));
+    }
+    write_pair(dxf_file_, 0, "ENDTAB");
+}
+
+void DXF_Writer::write_entities()
+{
+    write_pair(dxf_file_, 0, "SECTION");
+    write_pair(dxf_file_, 2, "ENTITIES");
+    for (const Layer_to_write& layer : layers_)
+        for (const Entity_List* list : layer.lists)
+            for (const auto& entity : list->entities())
+                entity->write_to_DXF(dxf_file_, layer.name);
+    write_pair(dxf_file_, 0, "ENDSEC");
+}

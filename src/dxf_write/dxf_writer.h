@@ -1,0 +1,46 @@
+#pragma once
+
+#include "geometry/point3d.h"
+#include "platform/text_output.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class Entity_List;
+
+// One layer as the writer sees it: its name, its colour and the lists to write
+// under it, in order. Neither the name nor the lists are owned.
+struct Layer_to_write {
+    std::string_view name;
+    std::int32_t colour = 0;
+    std::vector<const Entity_List*> lists;
+};
+
+// Writes layers with their entity lists as a minimal ASCII DXF file: HEADER
+// with the extents, TABLES with one VPORT entry and the LAYER table, ENTITIES,
+// EOF. Every line ends in CR LF. The first failed write raises Io_error from
+// the output and writing stops there.
+class DXF_Writer {
+public:
+    DXF_Writer(Text_output& dxf_file, std::vector<Layer_to_write> layers);
+
+    void write_file();
+    void write_header();
+    void write_tables();
+    void write_vport_table();
+    void write_layer_table();
+    void write_entities();
+
+    // Worked out by write_header over every entity written.
+    Point3D min_extent{};
+    Point3D max_extent{};
+    // Written into the VPORT entry; nothing changes it.
+    double aspect_ratio = 1.0;
+
+private:
+    void write_extent(std::string_view variable, const Point3D& p);
+
+    Text_output& dxf_file_;
+    std::vector<Layer_to_write> layers_;
+};
