@@ -91,14 +91,21 @@ std::vector<std::unique_ptr<Entity_List>> DXF_Layer::delete_list(std::string_vie
     for (std::size_t i = entity_lists_.size(); i-- > 0;) {
         if (entity_lists_[i]->name != list_name)
             continue;
-        std::unique_ptr<Entity_List> removed = std::move(entity_lists_[i]);
-        entity_lists_.erase(entity_lists_.begin() + static_cast<std::ptrdiff_t>(i));
-        entity_names_.erase(entity_names_.begin() + static_cast<std::ptrdiff_t>(i));
-        last_index_ = -1;
+        std::unique_ptr<Entity_List> removed = take_list_at(static_cast<int>(i));
         if (!free_lists)
             kept.push_back(std::move(removed));
     }
     return kept;
+}
+
+std::unique_ptr<Entity_List> DXF_Layer::take_list_at(int index)
+{
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    std::unique_ptr<Entity_List> removed = std::move(entity_lists_[static_cast<std::size_t>(index)]);
+    entity_lists_.erase(entity_lists_.begin() + at);
+    entity_names_.erase(entity_names_.begin() + at);
+    last_index_ = -1;
+    return removed;
 }
 
 void DXF_Layer::max_min_extents(Point3D& emax, Point3D& emin) const

@@ -42,6 +42,10 @@ public:
     // pointing at this layer as their parent.
     std::vector<std::unique_ptr<Entity_List>> delete_list(std::string_view list_name, bool free_lists);
 
+    // Removes list `index` and its name and hands the list back, still
+    // pointing at this layer as its parent.
+    std::unique_ptr<Entity_List> take_list_at(int index);
+
     // Grows the box (upper bound first) over every list; seeds neither point.
     void max_min_extents(Point3D& emax, Point3D& emin) const;
 

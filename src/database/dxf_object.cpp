@@ -135,7 +135,7 @@ void DXF_Object::remove_empty_layers_and_lists()
             const Entity_List& list = *current.entity_lists()[static_cast<std::size_t>(i)];
             if (list.num_entities() != 0)
                 continue;
-            current.remove_list_at(i);
+            current.take_list_at(i).reset();
             if (current.entity_names().size() != current.entity_lists().size())
                 prompts().plain_message_box("Internal error : Layer lists and names mismatch");
         }

@@ -1,5 +1,7 @@
 #include "database/entity_list.h"
 
+#include <utility>
+
 #include "entities/entity.h"
 #include "entities/polyline.h"
 
@@ -35,6 +37,8 @@ void Entity_List::add_entity_to_list(std::unique_ptr<DXF_Entity> entity)
 {
     entities_.push_back(std::move(entity));
 }
+
+std::vector<std::unique_ptr<DXF_Entity>> Entity_List::take_entities() { return std::exchange(entities_, {}); }
 
 std::int32_t Entity_List::num_entities() const { return static_cast<std::int32_t>(entities_.size()); }
 

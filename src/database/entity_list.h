@@ -28,6 +28,8 @@ public:
     // Takes the entity over; no check of its class.
     void add_entity_to_list(std::unique_ptr<DXF_Entity> entity);
     std::int32_t num_entities() const;
+    // Hands every entity over, first to last, and leaves the list empty.
+    std::vector<std::unique_ptr<DXF_Entity>> take_entities();
 
     // Later entities paint over earlier ones.
     void draw_entities(Canvas& canvas, coord_convert map_fn) const;
