@@ -1,0 +1,165 @@
+#include "support/temp_file.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run_result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// Runs the command line with a shell, capturing both streams.
+Run_result run_shell(const std::string& command)
+{
+    Temp_file err_file;
+    Run_result result;
+    FILE* pipe = popen((command + " 2>" + quoted(err_file.path_string())).c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.out.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = read_whole_file(err_file.path());
+    return result;
+}
+
+Run_result run_cli(const std::string& arguments) { return run_shell(quoted(DXFSCOPE_CLI) + " " + arguments); }
+
+std::string sample(const char* name) { return quoted(std::string(DXFSCOPE_SAMPLES) + "/" + name); }
+
+nlohmann::json info_json(const std::string& files)
+{
+    const Run_result result = run_cli("info --json " + files);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return nlohmann::json::parse(result.out);
+}
+
+} // namespace
+
+TEST(CliInfo, JsonDescribesTheLoadedDrawing)
+{
+    const nlohmann::json info = info_json(sample("floor_plan.dxf"));
+    EXPECT_EQ(info["name"], "floor_plan.dxf");
+    ASSERT_GE(info["layers"].size(), 6u);
+    EXPECT_EQ(info["layers"][0]["name"], "WALLS"); // layer 0 holds nothing and is binned
+    EXPECT_EQ(info["layers"][0]["colour"], 7);
+    const nlohmann::json& walls = info["layers"][0]["lists"];
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_EQ(walls[0]["name"], "Polyline_");
+    EXPECT_EQ(walls[0]["entities"], 2);
+    EXPECT_EQ(walls[0]["vertices"], 8);
+    EXPECT_EQ(walls[0]["closed_polylines"], 2);
+    EXPECT_EQ(walls[0]["open_polylines"], 0);
+    EXPECT_EQ(walls[1]["name"], "Line_");
+    EXPECT_EQ(walls[1]["lines"], 4);
+    EXPECT_EQ(info["extents"]["min"], nlohmann::json::array({0, -1.3, 0}));
+    EXPECT_EQ(info["extents"]["max"], nlohmann::json::array({12, 8, 0}));
+    EXPECT_EQ(info["aspect_ratio"], 1.5);
+    EXPECT_TRUE(info["errors"].empty());
+    EXPECT_TRUE(info["messages"].is_array());
+}
+
+TEST(CliInfo, LaterFilesMergeAndGrowTheExtents)
+{
+    const nlohmann::json info = info_json(sample("floor_plan.dxf") + " " + sample("flange.dxf"));
+    EXPECT_EQ(info["name"], "floor_plan.dxf");
+    EXPECT_EQ(info["extents"]["min"], nlohmann::json::array({-100, -62, 0}));
+    EXPECT_EQ(info["extents"]["max"], nlohmann::json::array({100, 50, 0}));
+    EXPECT_EQ(info["aspect_ratio"], 1.5); // the first file's
+    std::vector<std::string> names;
+    for (const auto& layer : info["layers"])
+        names.push_back(layer["name"]);
+    EXPECT_EQ(names.front(), "WALLS");
+    EXPECT_EQ(names.back(), "NOTES");
+}
+
+TEST(CliExitStatus, UsageErrorsGiveTwoAndUnreadableFilesOne)
+{
+    EXPECT_EQ(run_cli("").status, 2);
+    EXPECT_EQ(run_cli("frobnicate x.dxf").status, 2);
+    EXPECT_EQ(run_cli("convert " + sample("flange.dxf")).status, 2); // no -o
+    EXPECT_EQ(run_cli("info --help").status, 0);
+    EXPECT_NE(run_cli("convert --help").out.find("--output"), std::string::npos);
+
+    Temp_file place;
+    const Run_result missing = run_cli("info " + quoted((place.folder() / "none.dxf").string()));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("none.dxf"), std::string::npos) << missing.err;
+}
+
+TEST(CliConvert, WritesAFileThatReadsBackTheSame)
+{
+    Temp_file out("", "out.dxf");
+    const Run_result result = run_cli("convert " + sample("floor_plan.dxf") + " " + sample("title_block.dxf") +
+                                      " -o " + quoted(out.path_string()));
+    ASSERT_EQ(result.status, 0) << result.err;
+    nlohmann::json before = info_json(sample("floor_plan.dxf") + " " + sample("title_block.dxf"));
+    nlohmann::json after = info_json(quoted(out.path_string()));
+    EXPECT_EQ(after["layers"], before["layers"]);
+
+    // Converting the converted file again gives the same bytes.
+    Temp_file again("", "again.dxf");
+    ASSERT_EQ(run_cli("convert " + quoted(out.path_string()) + " -o " + quoted(again.path_string())).status, 0);
+    EXPECT_EQ(read_whole_file(again.path()), read_whole_file(out.path()));
+}
+
+TEST(CliConvert, AFailedConversionLeavesAnExistingFileUntouched)
+{
+    Temp_file existing("precious", "out.dxf");
+    Temp_file place;
+    const Run_result unreadable = run_cli("convert " + quoted((place.folder() / "none.dxf").string()) + " -o " +
+                                          quoted(existing.path_string()));
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_EQ(read_whole_file(existing.path()), "precious");
+
+    const Run_result unwritable =
+        run_cli("convert " + sample("flange.dxf") + " -o " + quoted((place.folder() / "no" / "out.dxf").string()));
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos) << unwritable.err;
+}
+
+TEST(CliStrict, FirstWarningCancelsAndFails)
+{
+    // A LINE with a bad coordinate raises a reader warning.
+    Temp_file bad("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\nx1\n20\n0\n11\n1\n21\n1\n"
+                  "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n");
+    const Run_result lenient = run_cli("info --json " + quoted(bad.path_string()));
+    const Run_result strict = run_cli("info --strict --json " + quoted(bad.path_string()));
+    EXPECT_EQ(lenient.status, 0) << lenient.err;
+    EXPECT_FALSE(lenient.err.empty());
+    EXPECT_FALSE(nlohmann::json::parse(lenient.out)["errors"].empty());
+    EXPECT_EQ(strict.status, 1);
+}
+
+// What we write, an independent DXF reader reads without errors and finds the
+// same entities.
+TEST(CliConvert, IndependentReaderFindsTheSameEntities)
+{
+    if (run_shell("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").status != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed; the round trip with an independent reader is skipped";
+    Temp_file out("", "out.dxf");
+    ASSERT_EQ(run_cli("convert " + sample("floor_plan.dxf") + " " + sample("flange.dxf") + " " +
+                      sample("title_block.dxf") + " -o " + quoted(out.path_string()))
+                  .status,
+              0);
+    const Run_result check = run_shell("/usr/bin/python3 " + quoted(DXFSCOPE_EZDXF_CHECK) + " " +
+                                       quoted(out.path_string()) + " " + sample("floor_plan.dxf") + " " +
+                                       sample("flange.dxf") + " " + sample("title_block.dxf"));
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+}
