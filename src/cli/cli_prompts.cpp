@@ -15,9 +15,15 @@ Prompt_answer Cli_prompts::system_message_box(std::string_view title, std::strin
     return Prompt_answer::ok;
 }
 
-void Cli_prompts::plain_message_box(std::string_view text) { show(text); }
+void Cli_prompts::plain_message_box(std::string_view text)
+{
+    show(text);
+}
 
-void Cli_prompts::warning_dialog(std::string_view text) { show(text); }
+void Cli_prompts::warning_dialog(std::string_view text)
+{
+    show(text);
+}
 
 void Cli_prompts::pause(int) {}
 

@@ -12,8 +12,8 @@ class Cli_prompts : public Prompts {
 public:
     explicit Cli_prompts(bool strict) : strict_(strict) {}
 
-    Prompt_answer system_message_box(std::string_view title, std::string_view text,
-                                     Prompt_buttons buttons, Prompt_icon icon) override;
+    Prompt_answer system_message_box(std::string_view title, std::string_view text, Prompt_buttons buttons,
+                                     Prompt_icon icon) override;
     void plain_message_box(std::string_view text) override;
     void warning_dialog(std::string_view text) override;
     void pause(int milliseconds) override;

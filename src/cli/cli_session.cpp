@@ -2,10 +2,15 @@
 
 #include "platform/errors.h"
 
+Cli_session::Cli_session(bool strict) : prompts_(strict)
+{
+    install_prompts(&prompts_);
+}
 
-Cli_session::Cli_session(bool strict) : prompts_(strict) { install_prompts(&prompts_); }
-
-Cli_session::~Cli_session() { install_prompts(nullptr); }
+Cli_session::~Cli_session()
+{
+    install_prompts(nullptr);
+}
 
 bool Cli_session::load(const std::vector<std::string>& files)
 {

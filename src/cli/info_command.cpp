@@ -23,7 +23,10 @@ json list_json(const Entity_List& list)
             {"closed_polylines", list.num_closed_polylines()}};
 }
 
-json point_json(const Point3D& p) { return json::array({p.x, p.y, p.z}); }
+json point_json(const Point3D& p)
+{
+    return json::array({p.x, p.y, p.z});
+}
 
 json texts_json(const std::vector<std::string>& texts)
 {
@@ -59,17 +62,18 @@ void print_text_report(const Cli_session& session)
     std::cout << "Drawing: " << (loaded.drawing ? display_text(loaded.drawing->name) : "") << '\n';
     for (const Listing_entry& entry : session.listing()) {
         if (entry.layer != nullptr) {
-            std::cout << "  Layer " << display_text(entry.layer->name) << " (colour " << entry.layer->layer_colour
-                      << ")\n";
+            std::cout << "  Layer " << display_text(entry.layer->name) << " (colour "
+                      << entry.layer->layer_colour << ")\n";
         } else if (entry.list != nullptr) {
             const Entity_List& list = *entry.list;
-            std::cout << "    " << list.name << ": " << list.num_entities() << " entities, " << list.num_vertices()
-                      << " vertices, " << list.num_lines() << " lines, " << list.num_open_polylines()
-                      << " open and " << list.num_closed_polylines() << " closed polylines\n";
+            std::cout << "    " << list.name << ": " << list.num_entities() << " entities, "
+                      << list.num_vertices() << " vertices, " << list.num_lines() << " lines, "
+                      << list.num_open_polylines() << " open and " << list.num_closed_polylines()
+                      << " closed polylines\n";
         }
     }
-    std::cout << "Extents: min " << point_to_str(loaded.min_extent) << "  max " << point_to_str(loaded.max_extent)
-              << '\n';
+    std::cout << "Extents: min " << point_to_str(loaded.min_extent) << "  max "
+              << point_to_str(loaded.max_extent) << '\n';
     std::cout << "Aspect ratio: " << float_to_str(loaded.aspect_ratio) << '\n';
     std::cout << "Messages: " << session.messages().size() << '\n';
     for (const std::string& message : session.messages())

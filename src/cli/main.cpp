@@ -23,7 +23,8 @@ int main(int argc, char** argv)
         app.add_subcommand("convert", "Load the files and save every entity list as one DXF file.");
     convert_command->add_option("FILE", convert.files, "DXF files")->required();
     convert_command->add_option("-o,--output", convert.output, "The DXF file to write")->required();
-    convert_command->add_flag("--strict", convert.strict, "Answer Cancel at the first reader warning and fail");
+    convert_command->add_flag("--strict", convert.strict,
+                              "Answer Cancel at the first reader warning and fail");
 
     try {
         app.parse(argc, argv);

@@ -16,8 +16,12 @@ def entity_key(entity, layer_colours):
     points = []
     if kind == "LINE":
         points = [entity.dxf.start, entity.dxf.end]
-    elif kind in ("CIRCLE", "ARC", "POINT", "TEXT", "INSERT"):
-        points = [entity.dxf.get("center", None) or entity.dxf.get("insert", None) or entity.dxf.location]
+    elif kind in ("CIRCLE", "ARC"):
+        points = [entity.dxf.center]
+    elif kind in ("TEXT", "INSERT"):
+        points = [entity.dxf.insert]
+    elif kind == "POINT":
+        points = [entity.dxf.location]
     elif kind == "POLYLINE":
         points = [v.dxf.location for v in entity.vertices]
     elif kind == "3DFACE":

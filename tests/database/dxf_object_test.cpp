@@ -20,7 +20,10 @@ struct Counters {
     bool operator==(const Counters&) const = default;
 };
 
-std::unique_ptr<Line_> line_at(double x) { return std::make_unique<Line_>(make_point3D(x, 0, 0), make_point3D(x, 1, 0), 7); }
+std::unique_ptr<Line_> line_at(double x)
+{
+    return std::make_unique<Line_>(make_point3D(x, 0, 0), make_point3D(x, 1, 0), 7);
+}
 
 std::vector<double> line_xs(const Entity_List& list)
 {
@@ -40,14 +43,15 @@ std::vector<std::string> listing_texts(const DXF_Object& drawing)
     return texts;
 }
 
-const char* const two_layer_file = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
-                                   "0\nLAYER\n2\n0\n62\n7\n0\nLAYER\n2\nWALLS\n62\n5\n0\nENDTAB\n0\nENDSEC\n"
-                                   "0\nSECTION\n2\nENTITIES\n"
-                                   "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"
-                                   "0\nPOLYLINE\n8\nWALLS\n66\n1\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n0\n"
-                                   "0\nVERTEX\n10\n1\n20\n1\n0\nSEQEND\n"
-                                   "0\nARC\n8\nWALLS\n10\n0\n20\n0\n40\n1\n50\n0\n51\n90\n"
-                                   "0\nENDSEC\n0\nEOF\n";
+const char* const two_layer_file =
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+    "0\nLAYER\n2\n0\n62\n7\n0\nLAYER\n2\nWALLS\n62\n5\n0\nENDTAB\n0\nENDSEC\n"
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"
+    "0\nPOLYLINE\n8\nWALLS\n66\n1\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n0\n"
+    "0\nVERTEX\n10\n1\n20\n1\n0\nSEQEND\n"
+    "0\nARC\n8\nWALLS\n10\n0\n20\n0\n40\n1\n50\n0\n51\n90\n"
+    "0\nENDSEC\n0\nEOF\n";
 
 } // namespace
 
@@ -76,8 +80,8 @@ TEST(DXFObject, ReadFromFileIsNamedAfterTheFileAndListsLayersAndLists)
     std::vector<std::string> messages;
     const auto drawing = DXF_Object::create_from_file(file.path_string(), &messages);
     EXPECT_EQ(drawing->name, "plan.dxf");
-    EXPECT_EQ(listing_texts(*drawing),
-              (std::vector<std::string>{"plan.dxf", "  0", "    Line_", "  WALLS", "    Polyline_", "    Arc_"}));
+    EXPECT_EQ(listing_texts(*drawing), (std::vector<std::string>{"plan.dxf", "  0", "    Line_", "  WALLS",
+                                                                 "    Polyline_", "    Arc_"}));
     std::vector<Listing_entry> entries;
     drawing->copy_to_strings(entries);
     EXPECT_EQ(entries[0].layer, nullptr);
@@ -115,10 +119,12 @@ TEST(DXFObject, LayerLookupsAndTheirErrors)
     };
     expect_error([&] { drawing.new_layer("WALLS", false); }, "Attempted to create layer with existing name");
     auto duplicate = std::make_unique<DXF_Layer>("WALLS");
-    expect_error([&] { drawing.add_layer(std::move(duplicate)); }, "Attempted to add layer with existing name");
+    expect_error([&] { drawing.add_layer(std::move(duplicate)); },
+                 "Attempted to add layer with existing name");
     EXPECT_NE(duplicate, nullptr); // still the caller's
-    auto entity = line_at(0);
-    expect_error([&] { drawing.add_entity_to_layer(std::move(entity), "DOORS"); }, "Attempted to add to unnamed layer");
+    std::unique_ptr<DXF_Entity> entity = line_at(0);
+    expect_error([&] { drawing.add_entity_to_layer(std::move(entity), "DOORS"); },
+                 "Attempted to add to unnamed layer");
     EXPECT_NE(entity, nullptr);
     EXPECT_EQ(drawing.num_layers(), 1);
 }
@@ -140,17 +146,18 @@ TEST(DXFObject, MergeAppendsInReverseOrderAndKeepsLayerNamesExact)
     drawing.merge_files(other);
 
     EXPECT_EQ(line_xs(*drawing.layer("0")->entity_lists()[0]), (std::vector<double>{-1, 3, 2, 1}));
-    EXPECT_EQ(listing_texts(drawing), (std::vector<std::string>{"first", "  0", "    Line_", "  WALLS", "  walls",
-                                                                "    Line_", "  NOLISTS"}));
+    EXPECT_EQ(listing_texts(drawing), (std::vector<std::string>{"first", "  0", "    Line_", "  WALLS",
+                                                                "  walls", "    Line_", "  NOLISTS"}));
     EXPECT_EQ(drawing.layer("walls")->layer_colour, 0);
     // other keeps its layers and lists, all empty.
-    EXPECT_EQ(listing_texts(other), (std::vector<std::string>{"second", "  0", "    Line_", "  walls", "    Line_",
-                                                              "  NOLISTS"}));
+    EXPECT_EQ(listing_texts(other),
+              (std::vector<std::string>{"second", "  0", "    Line_", "  walls", "    Line_", "  NOLISTS"}));
     EXPECT_EQ(other.layer("0")->entity_lists()[0]->num_entities(), 0);
     EXPECT_EQ(entities_in_memory, entities_before);
 
     drawing.remove_empty_layers_and_lists();
-    EXPECT_EQ(listing_texts(drawing), (std::vector<std::string>{"first", "  0", "    Line_", "  walls", "    Line_"}));
+    EXPECT_EQ(listing_texts(drawing),
+              (std::vector<std::string>{"first", "  0", "    Line_", "  walls", "    Line_"}));
     EXPECT_EQ(drawing.layer("WALLS"), nullptr);
 }
 
@@ -168,7 +175,8 @@ TEST(DXFObject, RemovingEmptyListsAndLayersKeepsTheRestInOrder)
 
     drawing.remove_empty_layers_and_lists();
 
-    EXPECT_EQ(listing_texts(drawing), (std::vector<std::string>{"d", "  A", "    Line_", "  C", "    Line_"}));
+    EXPECT_EQ(listing_texts(drawing),
+              (std::vector<std::string>{"d", "  A", "    Line_", "  C", "    Line_"}));
     EXPECT_EQ(entity_lists_in_memory, lists_before - 3);
     EXPECT_EQ(layers_in_memory, layers_before - 1);
     EXPECT_EQ(&drawing.create_or_find_layer("C"), drawing.layer_lists()[1].get());

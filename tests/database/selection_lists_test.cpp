@@ -7,6 +7,7 @@
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "platform/errors.h"
+#include "support/scripted_prompts.h"
 #include "support/string_output.h"
 #include "support/temp_file.h"
 
@@ -67,9 +68,12 @@ TEST(SelectionLists, SavesLayersInFirstReachedOrderAndLeavesTheDrawingAsItWas)
     selection.save_to_DXF_file(target.path_string());
 
     const std::string file = read_whole_file(target.path());
-    EXPECT_LT(position_of(file, "LAYER\r\n2\r\nB\r\n62\r\n0\r\n"), position_of(file, "LAYER\r\n2\r\nA\r\n62\r\n0\r\n"));
-    EXPECT_LT(position_of(file, "0\r\nLINE\r\n8\r\nB\r\n62\r\n1\r\n"), position_of(file, "0\r\nCIRCLE\r\n8\r\nB\r\n62\r\n2\r\n"));
-    EXPECT_LT(position_of(file, "0\r\nCIRCLE\r\n8\r\nB"), position_of(file, "0\r\nARC\r\n8\r\nA\r\n62\r\n3\r\n"));
+    EXPECT_LT(position_of(file, "LAYER\r\n2\r\nB\r\n62\r\n0\r\n"),
+              position_of(file, "LAYER\r\n2\r\nA\r\n62\r\n0\r\n"));
+    EXPECT_LT(position_of(file, "0\r\nLINE\r\n8\r\nB\r\n62\r\n1\r\n"),
+              position_of(file, "0\r\nCIRCLE\r\n8\r\nB\r\n62\r\n2\r\n"));
+    EXPECT_LT(position_of(file, "0\r\nCIRCLE\r\n8\r\nB"),
+              position_of(file, "0\r\nARC\r\n8\r\nA\r\n62\r\n3\r\n"));
     EXPECT_EQ(d.listing(), listing_before);
     EXPECT_EQ(entity_lists_in_memory, lists_before);
     EXPECT_EQ(layers_in_memory, layers_before);
@@ -175,4 +179,47 @@ TEST(SelectionLists, InsideSearchTakesTheFirstListWithAFigureOrResetsThePoint)
     selection.is_inside_object(make_point3D(50, 50, 0), found, point);
     EXPECT_EQ(found, polylines->entities()[0].get());
     EXPECT_TRUE(points_equal(point, make_point3D(0, 0, 0)));
+}
+
+namespace {
+
+// Every list's name and its entities' descriptions, in listing order.
+std::vector<std::string> listing_with_details(const DXF_Object& drawing)
+{
+    std::vector<Listing_entry> entries;
+    drawing.copy_to_strings(entries);
+    std::vector<std::string> out;
+    for (const Listing_entry& entry : entries) {
+        if (entry.list == nullptr)
+            continue;
+        out.push_back(entry.list->parent_layer->name + "/" + entry.text);
+        for (const auto& entity : entry.list->entities())
+            out.push_back(entity->details());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(SelectionLists, SavingEveryListReadsBackWithTheSameListsAndDetails)
+{
+    Scripted_prompts prompts;
+    std::vector<std::string> messages;
+    for (const char* name : {"floor_plan.dxf", "flange.dxf", "title_block.dxf"}) {
+        const auto drawing =
+            DXF_Object::create_from_file(std::string(DXFSCOPE_SAMPLES) + "/" + name, &messages);
+        drawing->remove_empty_layers_and_lists();
+        std::vector<Listing_entry> entries;
+        drawing->copy_to_strings(entries);
+        selection_lists selection;
+        for (const Listing_entry& entry : entries)
+            if (entry.list != nullptr)
+                selection.entity_lists.push_back(entry.list);
+        Temp_file saved;
+        selection.save_to_DXF_file(saved.path_string());
+
+        const auto read_back = DXF_Object::create_from_file(saved.path_string(), &messages);
+        EXPECT_EQ(listing_with_details(*read_back), listing_with_details(*drawing)) << name;
+    }
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().front();
 }

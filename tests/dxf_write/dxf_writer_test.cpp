@@ -20,16 +20,12 @@ std::string written_by(std::vector<Layer_to_write> layers)
 }
 
 const char* const empty_file_lines[] = {
-    "0", "SECTION", "2", "HEADER",
-    "9", "$EXTMIN", "10", "10000000000", "20", "10000000000", "30", "10000000000",
-    "9", "$EXTMAX", "10", "-10000000000", "20", "-10000000000", "30", "-10000000000",
-    "0", "ENDSEC",
-    "0", "SECTION", "2", "TABLES",
-    "0", "TABLE", "2", "VPORT", "0", "VPORT", "2", "*ACTIVE", "41", "  1.000000", "0", "ENDTAB",
-    "0", "TABLE", "2", "LAYER", "0", "ENDTAB",
-    "0", "ENDSEC",
-    "0", "SECTION", "2", "ENTITIES", "0", "ENDSEC",
-    "0", "EOF",
+    "0",  "SECTION",     "2", "HEADER",  "9",  "$EXTMIN",      "10", "10000000000",  "20", "10000000000",
+    "30", "10000000000", "9", "$EXTMAX", "10", "-10000000000", "20", "-10000000000", "30", "-10000000000",
+    "0",  "ENDSEC",      "0", "SECTION", "2",  "TABLES",       "0",  "TABLE",        "2",  "VPORT",
+    "0",  "VPORT",       "2", "*ACTIVE", "41", "  1.000000",   "0",  "ENDTAB",       "0",  "TABLE",
+    "2",  "LAYER",       "0", "ENDTAB",  "0",  "ENDSEC",       "0",  "SECTION",      "2",  "ENTITIES",
+    "0",  "ENDSEC",      "0", "EOF",
 };
 
 } // namespace
@@ -53,11 +49,15 @@ TEST(DXFWriter, LayerTableEntriesAndEntitiesUnderTheirLayerNames)
 
     EXPECT_NE(file.find("9\r\n$EXTMIN\r\n10\r\n1.5\r\n20\r\n-2\r\n30\r\n0\r\n"), std::string::npos);
     EXPECT_NE(file.find("9\r\n$EXTMAX\r\n10\r\n1.5\r\n20\r\n-2\r\n30\r\n0\r\n"), std::string::npos);
-    EXPECT_NE(file.find("0\r\nLAYER\r\n2\r\nWALLS\r\n62\r\n-7\r\n0\r\nLAYER\r\n2\r\nEMPTY\r\n62\r\n0\r\n0\r\nENDTAB\r\n"),
-              std::string::npos);
-    EXPECT_NE(file.find("2\r\nENTITIES\r\n0\r\nPOINT\r\n8\r\nWALLS\r\n62\r\n1\r\n10\r\n1.500\r\n20\r\n-2.000\r\n30\r\n"
-                        "0.000\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        file.find(
+            "0\r\nLAYER\r\n2\r\nWALLS\r\n62\r\n-7\r\n0\r\nLAYER\r\n2\r\nEMPTY\r\n62\r\n0\r\n0\r\nENDTAB\r\n"),
+        std::string::npos);
+    EXPECT_NE(
+        file.find(
+            "2\r\nENTITIES\r\n0\r\nPOINT\r\n8\r\nWALLS\r\n62\r\n1\r\n10\r\n1.500\r\n20\r\n-2.000\r\n30\r\n"
+            "0.000\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n"),
+        std::string::npos);
 }
 
 TEST(DXFWriter, FirstFailedWriteStopsWithAnIoError)
