@@ -134,7 +134,8 @@ TEST(DXFObject, MergeAppendsInReverseOrderAndKeepsLayerNamesExact)
     DXF_Object drawing("first");
     drawing.new_layer("0", false).add_entity_to_layer(line_at(-1)); // X
     drawing.new_layer("WALLS", false);
-    DXF_Object other("second");
+    auto other_owner = std::make_unique<DXF_Object>("second");
+    DXF_Object& other = *other_owner;
     DXF_Layer& other_zero = other.new_layer("0", false);
     other_zero.layer_colour = 3;
     for (double x : {1.0, 2.0, 3.0}) // A, B, C
@@ -153,6 +154,8 @@ TEST(DXFObject, MergeAppendsInReverseOrderAndKeepsLayerNamesExact)
     EXPECT_EQ(listing_texts(other),
               (std::vector<std::string>{"second", "  0", "    Line_", "  walls", "    Line_", "  NOLISTS"}));
     EXPECT_EQ(other.layer("0")->entity_lists()[0]->num_entities(), 0);
+    EXPECT_EQ(entities_in_memory, entities_before);
+    other_owner.reset(); // destroys only empty lists and layers
     EXPECT_EQ(entities_in_memory, entities_before);
 
     drawing.remove_empty_layers_and_lists();
