@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/canvas.h"
+
+// The pen, brush and font a canvas was last given. The drawing area keeps one
+// across paints, so drawing outside the paint cycle (the tracking highlight)
+// uses the pen width and brush that the last paint left.
+struct Canvas_settings {
+    Screen_colour pen_colour = 0;
+    int pen_width = 1;
+    Brush_style brush_style = Brush_style::hollow;
+    Screen_colour brush_colour = 0;
+    int font_height = 16;
+    Screen_colour font_colour = 0;
+    Font_face font_face = Font_face::serif;
+};
+
+// Forwards every operation to another canvas and records every setting in the
+// given settings, which it applies to that canvas first. Both are borrowed and
+// must outlive it.
+class Remembering_canvas : public Canvas {
+public:
+    Remembering_canvas(Canvas& target, Canvas_settings& settings);
+
+    Screen_colour pen_colour() const override { return target_.pen_colour(); }
+    void set_pen_colour(Screen_colour colour) override;
+    int pen_width() const override { return target_.pen_width(); }
+    void set_pen_width(int width) override;
+
+    void set_brush(Brush_style style, Screen_colour colour) override;
+
+    int font_height() const override { return target_.font_height(); }
+    void set_font_height(int height) override;
+    Screen_colour font_colour() const override { return target_.font_colour(); }
+    void set_font_colour(Screen_colour colour) override;
+    void set_font_face(Font_face face) override;
+
+    void move_to(Screen_point p) override { target_.move_to(p); }
+    void line_to(Screen_point p) override { target_.line_to(p); }
+    void ellipse(Screen_point a, Screen_point b) override { target_.ellipse(a, b); }
+    void arc(Screen_point a, Screen_point b, Screen_point start, Screen_point end) override
+    {
+        target_.arc(a, b, start, end);
+    }
+    void polygon(const Screen_point* points, int count) override { target_.polygon(points, count); }
+    void polyline(const Screen_point* points, int count) override { target_.polyline(points, count); }
+    void text_out(Screen_point top_left, std::string_view text) override { target_.text_out(top_left, text); }
+    void set_pixel(Screen_point p, Screen_colour colour) override { target_.set_pixel(p, colour); }
+
+private:
+    Canvas& target_;
+    Canvas_settings& settings_;
+};

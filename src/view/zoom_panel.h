@@ -1,0 +1,141 @@
+#pragma once
+
+#include "platform/canvas.h"
+#include "view/remembering_canvas.h"
+#include "view/view_state.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QScrollBar;
+class QTimer;
+class QToolButton;
+
+// The drawing area of a zoom panel. It keeps its picture in an image: a paint
+// asked for by redraw() (or a change of size) renders the picture afresh
+// through the panel's OnPaint, and every other paint only shows the image, so
+// what was drawn on it outside the paint cycle stays until the next redraw.
+class Drawing_area : public QWidget {
+public:
+    explicit Drawing_area(QWidget* parent);
+
+    // Marks the picture out of date and schedules a paint that redraws it.
+    void redraw();
+
+    // Draws on the picture at once, outside the paint cycle, with the pen,
+    // brush and font the last drawing left, then shows the result.
+    void draw_now(const std::function<void(Canvas&)>& draw);
+
+    // The picture as last drawn.
+    const QImage& picture() const { return picture_; }
+
+    // Called with a canvas on the cleared picture whenever it is redrawn.
+    std::function<void(Canvas&)> on_render;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void render_picture();
+    void draw_on_picture(const std::function<void(Canvas&)>& draw);
+
+    QImage picture_;
+    bool picture_stale_ = true;
+    Canvas_settings settings_;
+};
+
+// A panel that shows the world through a zoomable, pannable window: a drawing
+// area with a vertical scroll bar on its right and, below both, a horizontal
+// scroll bar, three zoom buttons and the world coordinates under the mouse.
+//
+// It draws no picture itself: whenever the drawing area is redrawn it raises
+// OnPaint with a canvas on the area, and the owner draws, converting world
+// points through coord_convert. The owner's handlers run inside the event
+// loop and must not throw.
+class Zoom_panel : public QWidget {
+public:
+    using Notify_event = std::function<void(QObject* sender)>;
+    using Paint_event = std::function<void(QObject* sender, Canvas& canvas)>;
+    using Mouse_button_event = std::function<void(QObject* sender, Qt::MouseButton button,
+                                                  Qt::KeyboardModifiers shift, int x, int y)>;
+    using Mouse_move_event = std::function<void(QObject* sender, Qt::KeyboardModifiers shift, int x, int y)>;
+
+    explicit Zoom_panel(QWidget* parent = nullptr);
+
+    // Fits the world box into the drawing area, shrunk by the margins, and
+    // makes that the view the reset button returns to. Does not redraw: the
+    // caller redraws the drawing area afterwards. A drawing area too small
+    // for the margins keeps the previous view.
+    void fit_to_extents(int margin_x, int margin_y, double x_min, double x_max, double y_min, double y_max,
+                        double aspect_ratio);
+
+    Screen_point coord_convert(double x, double y) const { return mapping_.coord_convert(x, y); }
+    World_xy screen_to_world(Screen_point p) const { return mapping_.screen_to_world(p); }
+    // The callback for drawing operations; it follows the view as it changes.
+    ::coord_convert map_fn() const { return mapping_; }
+
+    void zoom_by(double factor);
+    void centre_on(Screen_point p);
+    // One step of a zoom button: out, in, or back to the last fit.
+    void zoom_step(QToolButton* button);
+
+    const view_state& view() const { return mapping_.view(); }
+    const view_state& home_view() const { return mapping_.home_view(); }
+    double aspect_ratio() const { return mapping_.aspect_ratio(); }
+    bool fitted() const { return mapping_.fitted(); }
+
+    // Each auto-repeat tick of a held zoom button.
+    void repeat_timerTimer();
+
+    // Children; owned by the panel through Qt's parent chain.
+    QFrame* right_strip;
+    QFrame* bottom_strip;
+    QScrollBar* v_scroll;
+    QScrollBar* h_scroll;
+    QToolButton* zoom_out_button;
+    QToolButton* zoom_in_button;
+    QToolButton* zoom_reset_button;
+    QLabel* coord_label;
+    QTimer* repeat_timer;
+    Drawing_area* paint_box;
+
+    Paint_event OnPaint;
+    Mouse_button_event OnMouseDown;
+    Mouse_button_event OnMouseUp;
+    Mouse_move_event OnMouseMove;
+    Notify_event OnZoomin;
+    Notify_event OnZoomout;
+    Notify_event OnZoomreset;
+
+    bool zoom_in_held = false;
+    bool zoom_out_held = false;
+
+    static constexpr int scroll_middle = 50;
+    static constexpr int first_repeat_ms = 500;
+    static constexpr int repeat_ms = 25;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QToolButton* make_zoom_button(const QPixmap& glyph);
+    void lay_out();
+    void zoom_button_down(QToolButton* button);
+    void zoom_button_up();
+    void area_mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
+    void area_mouse_move(Qt::KeyboardModifiers shift, QPoint at);
+    void h_scroll_moved(int position);
+    void v_scroll_moved(int position);
+    void view_moved();
+    void raise_notify(const Notify_event& event);
+
+    Zoom_view mapping_;
+    int h_position_ = scroll_middle;
+    int v_position_ = scroll_middle;
+};

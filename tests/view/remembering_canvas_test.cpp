@@ -1,0 +1,40 @@
+#include "view/remembering_canvas.h"
+
+#include "support/recording_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(Remembering_canvas, AppliesTheLastSettingsFirstAndRecordsNewOnes)
+{
+    Canvas_settings settings;
+    {
+        Recording_canvas first;
+        Remembering_canvas canvas(first, settings);
+        canvas.set_pen_width(3);
+        canvas.set_brush(Brush_style::solid, 0x000000);
+        canvas.set_pen_colour(0x00FF00);
+        canvas.set_font_height(20);
+        canvas.set_font_colour(0x0000FF);
+        canvas.set_font_face(Font_face::fixed);
+        canvas.move_to({1, 2});
+        canvas.line_to({3, 4});
+        EXPECT_EQ(canvas.pen_width(), 3);
+        EXPECT_EQ(first.calls.back(), "line 3,4");
+    }
+    EXPECT_EQ(settings.pen_width, 3);
+    EXPECT_EQ(settings.brush_style, Brush_style::solid);
+    EXPECT_EQ(settings.pen_colour, 0x00FF00u);
+
+    // A later canvas starts where the last one left off.
+    Recording_canvas second;
+    Remembering_canvas canvas(second, settings);
+    EXPECT_EQ(second.pen_width(), 3);
+    EXPECT_EQ(second.pen_colour(), 0x00FF00u);
+    EXPECT_EQ(second.font_height(), 20);
+    EXPECT_EQ(second.font_colour(), 0x0000FFu);
+    const std::vector<std::string>& calls = second.calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "brush solid 0x000000"), calls.end());
+}

@@ -1,0 +1,347 @@
+#include "view/zoom_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Zoom_panel_test : public ::testing::Test {
+protected:
+    Zoom_panel_test()
+    {
+        panel.resize(600, 500);
+        panel.OnZoomin = [this](QObject* sender) { record("zoomin", sender); };
+        panel.OnZoomout = [this](QObject* sender) { record("zoomout", sender); };
+        panel.OnZoomreset = [this](QObject* sender) { record("zoomreset", sender); };
+        panel.OnPaint = [this](QObject* sender, Canvas& canvas) {
+            ++paints;
+            paint_sender = sender;
+            canvas.set_pen_width(paint_pen_width);
+            canvas.set_brush(Brush_style::solid, 0);
+            canvas.set_pen_colour(0x0000FF);
+            canvas.move_to(panel.coord_convert(0, 0));
+            canvas.line_to(panel.coord_convert(200, 100));
+        };
+    }
+
+    void SetUp() override
+    {
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        QApplication::processEvents();
+    }
+
+    // The box 0..200 x 0..100 fitted with margins 20, as after a load.
+    void fit() { panel.fit_to_extents(20, 20, 0, 200, 0, 100, 0); }
+
+    void record(const std::string& what, QObject* sender)
+    {
+        events.push_back(what);
+        senders.push_back(sender);
+    }
+
+    int count(const std::string& what) const
+    {
+        return static_cast<int>(std::count(events.begin(), events.end(), what));
+    }
+
+    Zoom_panel panel;
+    std::vector<std::string> events;
+    std::vector<QObject*> senders;
+    int paint_pen_width = 1;
+    int paints = 0;
+    QObject* paint_sender = nullptr;
+};
+
+} // namespace
+
+TEST_F(Zoom_panel_test, LaysOutStripsBarsButtonsAndTheDrawingArea)
+{
+    const int bar = panel.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panel.h_scroll);
+    EXPECT_EQ(panel.bottom_strip->geometry(), QRect(0, 500 - 2 * bar, 600, 2 * bar));
+    EXPECT_EQ(panel.right_strip->geometry(), QRect(600 - bar, 0, bar, 500 - 2 * bar));
+    EXPECT_EQ(panel.paint_box->geometry(), QRect(0, 0, 600 - bar, 500 - 2 * bar));
+    EXPECT_EQ(panel.h_scroll->geometry(), QRect(0, 0, 600 - 6 * bar, bar));
+    EXPECT_EQ(panel.v_scroll->geometry(), QRect(0, 0, bar, 500 - 2 * bar));
+    int left = 600 - 6 * bar;
+    for (QToolButton* button : {panel.zoom_out_button, panel.zoom_in_button, panel.zoom_reset_button}) {
+        EXPECT_EQ(button->geometry(), QRect(left, 0, 2 * bar, 2 * bar));
+        EXPECT_EQ(button->iconSize(), QSize(20, 20));
+        EXPECT_FALSE(button->icon().isNull());
+        left += 2 * bar;
+    }
+    EXPECT_EQ(left, 600);
+    for (QScrollBar* scroll : {panel.h_scroll, panel.v_scroll}) {
+        EXPECT_EQ(scroll->minimum(), 0);
+        EXPECT_EQ(scroll->maximum(), 100);
+        EXPECT_EQ(scroll->value(), 50);
+        EXPECT_EQ(scroll->singleStep(), 1);
+        EXPECT_EQ(scroll->pageStep(), 10);
+    }
+    EXPECT_EQ(panel.coord_label->text(), "(0,0)");
+    EXPECT_EQ(panel.coord_label->pos(), QPoint(8, bar + 1));
+    EXPECT_FALSE(panel.repeat_timer->isActive());
+    EXPECT_FALSE(panel.fitted());
+    EXPECT_EQ(panel.view(), view_state{});
+}
+
+TEST_F(Zoom_panel_test, ZoomButtonPressStepsOnceAndArmsTheRepeat)
+{
+    fit();
+    const view_state home = panel.view();
+    QTest::mousePress(panel.zoom_in_button, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(panel.view().scale_x, home.scale_x / 0.8);
+    EXPECT_EQ(events, std::vector<std::string>{"zoomin"});
+    EXPECT_EQ(senders.back(), &panel);
+    EXPECT_TRUE(panel.zoom_in_held);
+    EXPECT_FALSE(panel.zoom_out_held);
+    EXPECT_TRUE(panel.repeat_timer->isActive());
+    EXPECT_EQ(panel.repeat_timer->interval(), 500);
+
+    QTest::mouseRelease(panel.zoom_in_button, Qt::LeftButton);
+    EXPECT_FALSE(panel.zoom_in_held);
+    EXPECT_FALSE(panel.repeat_timer->isActive());
+    EXPECT_EQ(events.size(), 1u); // a click adds no step of its own
+
+    // Any mouse button presses a zoom button.
+    QTest::mousePress(panel.zoom_out_button, Qt::RightButton);
+    QTest::mouseRelease(panel.zoom_out_button, Qt::RightButton);
+    EXPECT_EQ(events, (std::vector<std::string>{"zoomin", "zoomout"}));
+    EXPECT_DOUBLE_EQ(panel.view().scale_x, home.scale_x);
+    EXPECT_EQ(panel.h_scroll->value(), 50);
+}
+
+TEST_F(Zoom_panel_test, HeldButtonRepeatsAfter500msThenEvery25ms)
+{
+    fit();
+    QTest::mousePress(panel.zoom_out_button, Qt::LeftButton);
+    ASSERT_EQ(count("zoomout"), 1);
+    // Each tick switches to the fast interval and steps the held button.
+    panel.repeat_timerTimer();
+    EXPECT_EQ(panel.repeat_timer->interval(), 25);
+    EXPECT_EQ(count("zoomout"), 2);
+    panel.repeat_timerTimer();
+    EXPECT_EQ(count("zoomout"), 3);
+    QTest::mouseRelease(panel.zoom_out_button, Qt::LeftButton);
+    panel.repeat_timerTimer(); // a stray tick after release steps nothing
+    EXPECT_EQ(count("zoomout"), 3);
+
+    // The real timer: the first repeat comes after the long interval.
+    events.clear();
+    QTest::mousePress(panel.zoom_in_button, Qt::LeftButton);
+    EXPECT_EQ(panel.repeat_timer->interval(), 500);
+    QTest::qWait(100);
+    EXPECT_EQ(count("zoomin"), 1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return count("zoomin") >= 3; }, 3000));
+    EXPECT_EQ(panel.repeat_timer->interval(), 25);
+    QTest::mouseRelease(panel.zoom_in_button, Qt::LeftButton);
+    const int steps = count("zoomin");
+    QTest::qWait(60);
+    EXPECT_EQ(count("zoomin"), steps);
+}
+
+TEST_F(Zoom_panel_test, NothingZoomsOrCentresBeforeTheFirstFit)
+{
+    int downs = 0;
+    panel.OnMouseDown = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++downs; };
+    QTest::mousePress(panel.zoom_in_button, Qt::LeftButton);
+    QTest::mouseRelease(panel.zoom_in_button, Qt::LeftButton);
+    QTest::mouseClick(panel.zoom_reset_button, Qt::LeftButton);
+    QTest::mouseClick(panel.paint_box, Qt::RightButton, {}, QPoint(30, 40));
+    QTest::mouseMove(panel.paint_box, QPoint(50, 60));
+    EXPECT_EQ(count("zoomin") + count("zoomreset"), 0);
+    EXPECT_EQ(downs, 1); // the owner still hears the mouse
+    EXPECT_EQ(panel.view(), view_state{});
+    EXPECT_EQ(panel.coord_label->text(), "(0,0)");
+}
+
+TEST_F(Zoom_panel_test, ResetClickReturnsToTheFitAndCentresTheBars)
+{
+    fit();
+    const view_state home = panel.view();
+    panel.zoom_by(0.8);
+    panel.h_scroll->setValue(70);
+    panel.v_scroll->setValue(20);
+    QTest::mouseClick(panel.zoom_reset_button, Qt::LeftButton);
+    EXPECT_EQ(count("zoomreset"), 1);
+    EXPECT_NEAR(panel.view().x_min, home.x_min, 1e-9);
+    EXPECT_NEAR(panel.view().y_max, home.y_max, 1e-9);
+    EXPECT_DOUBLE_EQ(panel.view().scale_x, home.scale_x);
+    EXPECT_EQ(panel.h_scroll->value(), 50);
+    EXPECT_EQ(panel.v_scroll->value(), 50);
+    // The bars went back without panning.
+    EXPECT_NEAR(panel.view().x_min, home.x_min, 1e-9);
+}
+
+TEST_F(Zoom_panel_test, ScrollEventsPan)
+{
+    fit();
+    const view_state home = panel.view();
+    const double width = home.x_max - home.x_min;
+    const double height = home.y_max - home.y_min;
+
+    panel.h_scroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(panel.h_scroll->value(), 51);
+    EXPECT_NEAR(panel.view().x_min, home.x_min + 0.02 * width, 1e-9);
+    panel.h_scroll->setValue(100);
+    EXPECT_NEAR(panel.view().x_min, home.x_min + width, 1e-9);
+    panel.h_scroll->triggerAction(QAbstractSlider::SliderPageStepAdd); // already at the end
+    EXPECT_NEAR(panel.view().x_min, home.x_min + width, 1e-9);
+
+    panel.v_scroll->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(panel.v_scroll->value(), 60);
+    EXPECT_NEAR(panel.view().y_max, home.y_max - 0.2 * height, 1e-9);
+    panel.v_scroll->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_NEAR(panel.view().y_max, home.y_max + height, 1e-9);
+
+    // Zooming puts both bars back to 50 and pans on from the new view.
+    panel.zoom_by(1.0);
+    EXPECT_EQ(panel.h_scroll->value(), 50);
+    EXPECT_EQ(panel.v_scroll->value(), 50);
+    EXPECT_NEAR(panel.view().x_min, home.x_min + width, 1e-9);
+    panel.h_scroll->setValue(49);
+    EXPECT_NEAR(panel.view().x_min, home.x_min + 0.98 * width, 1e-9);
+}
+
+TEST_F(Zoom_panel_test, MouseMovesReachTheOwnerAndUpdateTheReadOutOnlyWhenFitted)
+{
+    std::vector<QString> label_seen_by_owner;
+    std::vector<QPoint> moves;
+    panel.OnMouseMove = [&](QObject* sender, Qt::KeyboardModifiers, int x, int y) {
+        EXPECT_EQ(sender, panel.paint_box);
+        moves.emplace_back(x, y);
+        label_seen_by_owner.push_back(panel.coord_label->text());
+    };
+    QTest::mouseMove(panel.paint_box, QPoint(10, 20));
+    EXPECT_EQ(panel.coord_label->text(), "(0,0)");
+
+    fit();
+    QTest::mouseMove(panel.paint_box, QPoint(40, 30));
+    const World_xy world = panel.screen_to_world({40, 30});
+    const QString expected = QString("(%1, %2)").arg(world.x, 0, 'f', 2).arg(world.y, 0, 'f', 2);
+    EXPECT_EQ(panel.coord_label->text(), expected);
+    EXPECT_EQ(panel.coord_label->width(), panel.coord_label->sizeHint().width());
+    ASSERT_EQ(moves, (std::vector<QPoint>{{10, 20}, {40, 30}}));
+    // The owner hears of the move before the read-out changes.
+    EXPECT_EQ(label_seen_by_owner.back(), "(0,0)");
+}
+
+TEST_F(Zoom_panel_test, RightButtonCentresBeforeTheOwnerHearsOfIt)
+{
+    fit();
+    const view_state home = panel.view();
+    std::vector<std::string> buttons;
+    panel.OnMouseDown = [&](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+        EXPECT_EQ(sender, panel.paint_box);
+        buttons.push_back((button == Qt::RightButton ? "right " : "left ") + std::to_string(x) + "," +
+                          std::to_string(y) + (panel.view() == home ? " home" : " moved"));
+    };
+    panel.OnMouseUp = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        buttons.push_back("up");
+    };
+
+    QTest::mouseClick(panel.paint_box, Qt::LeftButton, {}, QPoint(30, 40));
+    EXPECT_EQ(panel.view(), home);
+    const World_xy clicked = panel.screen_to_world({30, 40});
+    panel.h_scroll->setValue(60);
+    QTest::mouseClick(panel.paint_box, Qt::RightButton, {}, QPoint(30, 40));
+    const World_xy clicked_after_pan = {clicked.x + 0.2 * (home.x_max - home.x_min), clicked.y};
+    EXPECT_EQ(buttons, (std::vector<std::string>{"left 30,40 home", "up", "right 30,40 moved", "up"}));
+    EXPECT_DOUBLE_EQ(panel.view().centre_x, clicked_after_pan.x);
+    EXPECT_DOUBLE_EQ(panel.view().centre_y, clicked_after_pan.y);
+    EXPECT_EQ(panel.view().scale_x, home.scale_x);
+    EXPECT_EQ(panel.h_scroll->value(), 50);
+}
+
+TEST_F(Zoom_panel_test, PaintsThroughTheOwnerAndKeepsOutOfCycleDrawing)
+{
+    paint_pen_width = 3;
+    fit();
+    panel.paint_box->redraw();
+    QApplication::processEvents();
+    const int paints_before = paints;
+    ASSERT_GE(paints_before, 1);
+    EXPECT_EQ(paint_sender, &panel);
+    const QImage& picture = panel.paint_box->picture();
+    EXPECT_EQ(picture.size(), panel.paint_box->size());
+    const Screen_point middle = panel.coord_convert(100, 50);
+    EXPECT_EQ(picture.pixelColor(middle.X, middle.Y), QColor(255, 0, 0));
+    const QColor background = panel.palette().color(QPalette::Window);
+    EXPECT_EQ(picture.pixelColor(5, 5), background);
+
+    // Drawing outside the paint cycle starts from what the last paint left.
+    const Screen_point spot = panel.coord_convert(20, 80);
+    panel.paint_box->draw_now([&](Canvas& canvas) {
+        EXPECT_EQ(canvas.pen_width(), 3);
+        EXPECT_EQ(canvas.pen_colour(), 0x0000FFu);
+        canvas.set_pixel(spot, 0x00FF00);
+    });
+    QApplication::processEvents();
+    EXPECT_EQ(picture.pixelColor(spot.X, spot.Y), QColor(0, 255, 0));
+    // Showing that drawing did not redraw the picture: it is still there.
+    panel.paint_box->update();
+    QApplication::processEvents();
+    EXPECT_EQ(paints, paints_before);
+    EXPECT_EQ(panel.paint_box->picture().pixelColor(spot.X, spot.Y), QColor(0, 255, 0));
+
+    // A zoom redraws the whole picture.
+    panel.zoom_by(0.8);
+    QApplication::processEvents();
+    EXPECT_EQ(paints, paints_before + 1);
+    EXPECT_EQ(panel.paint_box->picture().pixelColor(spot.X, spot.Y), background);
+}
+
+TEST_F(Zoom_panel_test, ResizeKeepsTheScalesAndTheTopLeftWorldPoint)
+{
+    fit();
+    panel.zoom_by(0.8);
+    const view_state before = panel.view();
+    const World_xy top_left = panel.screen_to_world({0, 0});
+    panel.resize(900, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(panel.view(), before);
+    const World_xy after = panel.screen_to_world({0, 0});
+    EXPECT_EQ(after.x, top_left.x);
+    EXPECT_EQ(after.y, top_left.y);
+    EXPECT_EQ(panel.paint_box->picture().size(), panel.paint_box->size());
+}
+
+TEST_F(Zoom_panel_test, FitIntoAnAreaTooSmallForTheMarginsKeepsThePreviousView)
+{
+    fit();
+    const view_state good = panel.view();
+    panel.resize(30, 30);
+    QApplication::processEvents();
+    panel.fit_to_extents(20, 20, -5, 5, -5, 5, 1.0);
+    EXPECT_EQ(panel.view(), good);
+    EXPECT_EQ(panel.home_view(), good);
+}
+
+TEST_F(Zoom_panel_test, PaintingPointsFarOutsideTheAreaFinishes)
+{
+    panel.OnPaint = [this](QObject*, Canvas& canvas) {
+        ++paints;
+        canvas.set_pen_width(3);
+        canvas.move_to(panel.coord_convert(-1e30, -1e30));
+        canvas.line_to(panel.coord_convert(1e30, 1e30));
+        canvas.line_to(panel.coord_convert(100, 50));
+        canvas.ellipse(panel.coord_convert(-1e9, 1e9), panel.coord_convert(1e9, -1e9));
+        canvas.line_to(panel.coord_convert(std::nan(""), 0));
+    };
+    fit();
+    for (int step = 0; step < 40; ++step)
+        panel.zoom_by(0.5);
+    panel.paint_box->redraw();
+    QApplication::processEvents();
+    EXPECT_GE(paints, 1);
+}
