@@ -84,6 +84,7 @@ void TThinking_box::show(Thinking_anchor anchor, std::string_view message, bool 
     if (with_bar) {
         barpanel->setGeometry(0, height - bar_strip_height, width, bar_strip_height);
         bar->setGeometry(bar_margin, bar_top, std::max(0, width - 2 * bar_margin), bar_height);
+        shown_pixels_ = -1; // the bar's width may have changed
     }
     setGeometry(placement(anchor, width, height));
     think_msg->setGeometry(0, 0, width, message_height);
@@ -104,19 +105,21 @@ void TThinking_box::hide()
     barpanel->hide();
 }
 
-// The reader steps Position for every block of the file: the bar is touched
-// only when what it shows changes. Position may pass Max; the bar stops full.
+// The reader steps Position for every block of the file: the bar widget is
+// touched only when its filled part grows or shrinks by a pixel. Position may
+// pass Max; the bar then stays full.
 void TThinking_box::bar_changed(const Thinking_bar& values)
 {
     const int max = std::max(1, static_cast<int>(values.Max()));
     const int position = std::min(static_cast<int>(values.Position()), max);
     if (max != shown_max_) {
         shown_max_ = max;
-        shown_position_ = -1;
+        shown_pixels_ = -1;
         bar->setRange(0, max);
     }
-    if (position != shown_position_) {
-        shown_position_ = position;
+    const long long pixels = static_cast<long long>(position) * std::max(1, bar->width()) / max;
+    if (pixels != shown_pixels_) {
+        shown_pixels_ = pixels;
         bar->setValue(position); // repaints at once when the filled part changes
     }
 }

@@ -45,5 +45,5 @@ private:
 
     QSize char_size_;
     int shown_max_ = -1;
-    int shown_position_ = -1;
+    long long shown_pixels_ = -1;
 };

@@ -166,7 +166,7 @@ TEST_F(Thinking_box_test, BarShowsPositionOverMaxAndStopsFull)
     EXPECT_EQ(bar().Max(), 0);
 }
 
-TEST_F(Thinking_box_test, BarTouchesTheWidgetOnlyWhenTheShownValueChanges)
+TEST_F(Thinking_box_test, BarTouchesTheWidgetOnlyWhenTheFilledPartChanges)
 {
     install_progress_box(&box);
     bar().set_Max(3);
@@ -177,4 +177,13 @@ TEST_F(Thinking_box_test, BarTouchesTheWidgetOnlyWhenTheShownValueChanges)
     for (int position = 0; position < 2000; ++position)
         bar().set_Position(static_cast<std::uint16_t>(position));
     EXPECT_EQ(changes, 3); // 1, 2, 3; every later position shows a full bar
+
+    // A file of many blocks: at most one widget update per pixel of the bar.
+    bar().set_Max(60000);
+    changes = 0;
+    for (int position = 0; position <= 60000; ++position)
+        bar().set_Position(static_cast<std::uint16_t>(position));
+    EXPECT_LE(changes, box.bar->width() + 1);
+    EXPECT_GE(changes, box.bar->width() / 2);
+    EXPECT_EQ(box.bar->value(), 60000);
 }
