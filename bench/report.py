@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Turns the figures scripts/bench collected into a small table, printed and
+appended to bench/RESULTS.md with the date and the commit."""
+
+import argparse
+import datetime
+import json
+import os
+import re
+
+
+def read_time(path):
+    """Wall seconds and peak resident kilobytes from /usr/bin/time -v, or None."""
+    if not os.path.exists(path):
+        return None
+    text = open(path, encoding="utf-8", errors="replace").read()
+    wall = re.search(r"Elapsed \(wall clock\) time \(h:mm:ss or m:ss\): ([\d:.]+)", text)
+    rss = re.search(r"Maximum resident set size \(kbytes\): (\d+)", text)
+    if not wall or not rss:
+        return None
+    seconds = 0.0
+    for part in wall.group(1).split(":"):
+        seconds = seconds * 60 + float(part)
+    return seconds, int(rss.group(1))
+
+
+def benchmark_times(path):
+    """Processor time per iteration in nanoseconds, by benchmark name: the
+    median of the repetitions when there are several. The benchmarks run on one
+    thread, so this is the paint cost with less of the noise of other work on
+    the machine than the wall time has."""
+    if not os.path.exists(path):
+        return {}
+    data = json.load(open(path, encoding="utf-8"))
+    factor = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+    times = {}
+    for b in data["benchmarks"]:
+        name = b.get("run_name", b["name"]).split("/min_time")[0]
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        if b.get("run_type") == "aggregate" or name not in times:
+            times[name] = b["cpu_time"] * factor[b["time_unit"]]
+    return times
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--entities", type=int, required=True)
+    parser.add_argument("--file", required=True)
+    parser.add_argument("--results", required=True)
+    parser.add_argument("--commit", required=True)
+    parser.add_argument("--append")
+    args = parser.parse_args()
+
+    rows = []
+    wc = read_time(os.path.join(args.results, "wc_l.time"))
+    info = read_time(os.path.join(args.results, "info.time"))
+    convert = read_time(os.path.join(args.results, "convert.time"))
+    size_mb = os.path.getsize(args.file) / 1e6
+    rows.append(("file", "%d entities, %.0f MB" % (args.entities, size_mb), ""))
+    if wc:
+        rows.append(("wc -l", "%.2f s" % wc[0], ""))
+    if info and wc:
+        rows.append(("info wall time", "%.2f s" % info[0], "%.1f x wc -l (target 20)" % (info[0] / wc[0])))
+        rows.append(("info peak memory", "%.0f MB" % (info[1] / 1024),
+                     "%.0f bytes/entity (target 150)" % (info[1] * 1024 / args.entities)))
+    else:
+        rows.append(("info", "not measured", "dxfscope-cli not built yet"))
+    if convert and info:
+        rows.append(("convert wall time", "%.2f s" % convert[0], "%.2f x info (target 2.5)" % (convert[0] / info[0])))
+
+    times = benchmark_times(os.path.join(args.results, "canvas.json"))
+    for length in (10, 100):
+        canvas = times.get("BM_line_draw_through_canvas/%d" % length)
+        plain = times.get("BM_line_plain_qpainter/%d" % length)
+        if canvas and plain:
+            rows.append(("Line_ Draw, %d px" % length, "%.0f ns" % canvas,
+                         "%.2f x plain drawLine (%.0f ns)" % (canvas / plain, plain)))
+    paint = [(name, t) for name, t in times.items() if name.startswith("BM_paint_through_canvas/")]
+    for name, canvas in paint:
+        count = name.split("/")[1]
+        plain = times.get("BM_paint_plain_qpainter/" + count)
+        if plain:
+            rows.append(("paint %s entities" % count, "%.0f ms" % (canvas / 1e6),
+                         "%.2f x plain QPainter loop (%.0f ms; target 1.2)" % (canvas / plain, plain / 1e6)))
+
+    width = [max(len(r[i]) for r in rows) for i in range(3)]
+    lines = ["| " + " | ".join(r[i].ljust(width[i]) for i in range(3)) + " |" for r in rows]
+    lines.insert(0, "| " + " | ".join(h.ljust(width[i]) for i, h in
+                                                     enumerate(("measure", "value", "against"))) + " |")
+    lines.insert(1, "|" + "|".join("-" * (w + 2) for w in width) + "|")
+    stamp = "%s, commit %s" % (datetime.datetime.now().strftime("%Y-%m-%d %H:%M"), args.commit)
+    text = "\n".join(lines)
+    print(stamp)
+    print(text)
+    if args.append:
+        new = not os.path.exists(args.append)
+        with open(args.append, "a", encoding="utf-8") as out:
+            if new:
+                out.write("# Benchmark results\n\nAppended by scripts/bench, newest last.\n")
+            out.write("\n## %s\n\n%s\n" % (stamp, text))
+
+
+if __name__ == "__main__":
+    main()
