@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <numbers>
 
 namespace {
@@ -77,6 +78,22 @@ QLineF one_pixel_segment(Screen_point from, Screen_point to)
     if (along_x)
         return QLineF(from.X + 0.5, on_grid(from.Y + dy * shift), to.X + 0.5, on_grid(to.Y + dy * shift));
     return QLineF(on_grid(from.X + dx * shift), from.Y + 0.5, on_grid(to.X + dx * shift), to.Y + 0.5);
+}
+
+// Whether start and end lie on one ray from the centre, decided exactly by
+// comparing their directions in lowest terms; the centre is given doubled so
+// that it stays whole. A point at the centre gives no ray and counts as any,
+// so the arc becomes the whole ellipse.
+bool same_ray(long long centre_x2, long long centre_y2, Screen_point start, Screen_point end)
+{
+    long long sx = 2LL * start.X - centre_x2, sy = 2LL * start.Y - centre_y2;
+    long long ex = 2LL * end.X - centre_x2, ey = 2LL * end.Y - centre_y2;
+    const long long start_divisor = std::gcd(sx, sy), end_divisor = std::gcd(ex, ey);
+    if (start_divisor == 0 || end_divisor == 0)
+        return true;
+    sx /= start_divisor, sy /= start_divisor;
+    ex /= end_divisor, ey /= end_divisor;
+    return sx == ex && sy == ey;
 }
 
 } // namespace
@@ -198,8 +215,8 @@ void PainterCanvas::arc(Screen_point a, Screen_point b, Screen_point start, Scre
     const double start_degrees = ray_angle_degrees(centre_x, centre_y, semi_x, semi_y, start);
     const double end_degrees = ray_angle_degrees(centre_x, centre_y, semi_x, semi_y, end);
     double sweep = std::fmod(end_degrees - start_degrees + 720.0, 360.0);
-    if (start_degrees == end_degrees)
-        sweep = 360.0; // equal rays: the whole ellipse
+    if (same_ray(left + right, top + bottom, start, end))
+        sweep = 360.0;
 
     use_line_pen();
     const QRectF rect(static_cast<double>(left), static_cast<double>(top),

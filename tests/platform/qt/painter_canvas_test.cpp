@@ -250,7 +250,9 @@ TEST(PainterCanvas, ArcRunsCounterClockwiseOnScreenFromStartRayToEndRay)
         {left, bottom, {lower_left}},
         {bottom, left, {lower_right, upper_right, upper_left}},
         {right, left, {upper_right, upper_left}},
-        {right, {80, 20}, {upper_right, upper_left, lower_left, lower_right}}, // equal rays
+        {right, {80, 20}, {upper_right, upper_left, lower_left, lower_right}},    // equal rays
+        {{30, 17}, {49, 10}, {upper_right, upper_left, lower_left, lower_right}}, // equal rays, scale 3
+        {{60, 20}, {60, 19}, {}}, // nearly equal rays: a sliver by the right-hand axis point
     };
     for (const Case& c : cases) {
         const QImage image = paint(
