@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -171,11 +172,16 @@ void paint_through_canvas(QImage& image, const Drawing& drawing)
 // What a program would write to draw the same primitives straight with QPainter.
 class Plain_painter {
 public:
+    // Same output as the canvas: no antialiasing, text heights as cell heights.
     explicit Plain_painter(QImage& image) : painter_(&image), font_(QStringLiteral("DejaVu Serif"))
     {
         painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.setRenderHint(QPainter::TextAntialiasing, false);
         painter_.setPen(QColor(Qt::black));
         painter_.setBrush(Qt::NoBrush);
+        font_.setStyleStrategy(QFont::NoAntialias);
+        font_.setPixelSize(1000);
+        cell_per_em_ = QFontMetricsF(font_).height() / 1000.0;
     }
 
     void draw(const Entity_list& list)
@@ -246,7 +252,7 @@ private:
             return;
         if (height != font_height_) {
             font_height_ = height;
-            font_.setPixelSize(std::max(height, 1));
+            font_.setPixelSize(std::max(static_cast<int>(std::lround(height / cell_per_em_)), 1));
             painter_.setFont(font_);
         }
         const Screen_point p = view_(text.p1.x, text.p1.y);
@@ -290,6 +296,7 @@ private:
     Fit_view view_;
     QFont font_;
     int font_height_ = 0;
+    double cell_per_em_ = 1.0;
     Screen_colour colour_ = 0;
     std::vector<QPoint> points_;
     std::map<Screen_colour, QPen> pens_;
