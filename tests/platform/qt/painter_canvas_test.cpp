@@ -1,5 +1,7 @@
 #include "platform/qt/painter_canvas.h"
 
+#include "entities/line_circle_arc.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -67,14 +69,6 @@ template <class Paint> QImage paint(Paint&& draw, int width = 40, int height = 4
     draw(canvas);
     painter.end();
     return image;
-}
-
-void draw_cross(Canvas& canvas, Screen_point p)
-{
-    canvas.move_to({p.X - 2, p.Y - 2});
-    canvas.line_to({p.X + 3, p.Y + 3});
-    canvas.move_to({p.X - 2, p.Y + 2});
-    canvas.line_to({p.X + 3, p.Y - 3});
 }
 
 TEST(PainterCanvas, VertexCrossPaintsNinePixels)
@@ -482,6 +476,30 @@ TEST(PainterCanvas, FarAwayCoordinatesPaintOnlyWhatCrossesTheImage)
             EXPECT_EQ(painted(image).size(), static_cast<std::size_t>(c.painted_count)) << c.what;
         }
     }
+}
+
+TEST(PainterCanvas, EntitiesDrawThroughItAsTheyExpect)
+{
+    // A view with y up, as the drawing view maps the world: 1 unit per pixel.
+    const auto y_up = [](double x, double y) {
+        return Screen_point{static_cast<std::int32_t>(std::lround(x)),
+                            static_cast<std::int32_t>(std::lround(40 - y))};
+    };
+    const QImage cross = paint([&](Canvas& c) { Point_({10, 30, 0}, 1).Draw(c, y_up); });
+    EXPECT_EQ(painted(cross),
+              (Pixels{{8, 8}, {9, 9}, {10, 10}, {11, 11}, {12, 12}, {8, 12}, {9, 11}, {11, 9}, {12, 8}}));
+    EXPECT_EQ(cross.pixel(10, 10), qRgb(255, 0, 0)) << "colour number 1 is red";
+
+    const QImage quarter = paint(
+        [&](Canvas& c) {
+            Arc_({20.5, 19.5, 0}, 20.5, 0, 90, 5).Draw(c, y_up);
+        },
+        50, 50);
+    EXPECT_EQ(quarters_painted(quarter), std::set<Quarter>{upper_right})
+        << "counter-clockwise in the drawing";
+
+    const QImage dot = paint([&](Canvas& c) { Circle_({20, 20, 0}, 0.4, 3).Draw(c, y_up); });
+    EXPECT_EQ(painted(dot), (Pixels{{20, 20}}));
 }
 
 TEST(PainterCanvas, SvgOutputHoldsThePrimitives)
