@@ -66,6 +66,10 @@ def main():
                      "%.0f bytes/entity (target 150)" % (info[1] * 1024 / args.entities)))
     else:
         rows.append(("info", "not measured", "dxfscope-cli not built yet"))
+    many_layers = read_time(os.path.join(args.results, "info_many_layers.time"))
+    if many_layers and info:
+        rows.append(("info, 10,000 layers", "%.2f s" % many_layers[0],
+                     "%.2f x info on 20 layers" % (many_layers[0] / info[0])))
     if convert and info:
         rows.append(("convert wall time", "%.2f s" % convert[0], "%.2f x info (target 2.5)" % (convert[0] / info[0])))
 
