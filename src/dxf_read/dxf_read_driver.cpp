@@ -4,6 +4,7 @@
 #include "platform/progress.h"
 #include "platform/prompts.h"
 
+#include <cmath>
 #include <new>
 
 namespace {
@@ -14,6 +15,15 @@ void show_for_a_moment(std::string_view message)
 {
     show_thinking(nullptr, message);
     prompts().pause(message_pause_ms);
+}
+
+// Header extents that enclose nothing (writers mark an empty drawing with
+// a lower corner of 1e20 and an upper one of -1e20) or that are out of range
+// would hide the whole drawing: such a header counts as giving no extents.
+bool extents_usable(const Point3D& emin, const Point3D& emax)
+{
+    return std::isfinite(emin.x) && std::isfinite(emin.y) && std::isfinite(emax.x) && std::isfinite(emax.y) &&
+           emin.x <= emax.x && emin.y <= emax.y;
 }
 
 } // namespace
@@ -56,6 +66,10 @@ bool DXF_Reader::read_file()
     }
 
     const Point3D origin{};
+    if (!extents_usable(min_extent_, max_extent_)) {
+        min_extent_ = origin;
+        max_extent_ = origin;
+    }
     if (points_equal(min_extent_, origin) || points_equal(max_extent_, origin)) {
         show_for_a_moment("File contained no Max/Min extents. Scanning...");
         for (const auto& layer : layers_)

@@ -1,0 +1,191 @@
+#include "read_fixture.h"
+#include "support/dxf_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::string section(std::string_view name, const std::string& body)
+{
+    return dxf_text({{0, "SECTION"}, {2, name}}) + body + dxf_text({{0, "ENDSEC"}});
+}
+
+const std::string header_body = dxf_text({{9, "$EXTMIN"}, {10, "-5"}, {20, "-6"}, {9, "$EXTMAX"}, {10, "50"},
+                                          {20, "60"}});
+const std::string tables_body = dxf_text({{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"}, {62, "1"},
+                                          {0, "LAYER"}, {2, "B"}, {62, "2"}, {0, "ENDTAB"}});
+const std::string entities_body = dxf_text({{0, "LINE"}, {8, "A"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"},
+                                            {0, "CIRCLE"}, {8, "B"}, {10, "0"}, {20, "0"}, {40, "10"}});
+const std::string eof = dxf_text({{0, "EOF"}});
+
+const std::string no_header = "show:No Header or invalid Header section in DXF file";
+const std::string no_tables = "show:No Layers or invalid Tables section in DXF file";
+const std::string scanning = "show:File contained no Max/Min extents. Scanning...";
+const std::string reading = "bar:Reading DXF file...";
+const std::string no_entities = "No Entities or invalid Entities section in DXF file";
+
+void expect_point(const Point3D& point, double x, double y, double z)
+{
+    EXPECT_EQ(point.x, x);
+    EXPECT_EQ(point.y, y);
+    EXPECT_EQ(point.z, z);
+}
+
+TEST(DxfReadFile, AFileWithoutBlocksReadsQuietly)
+{
+    const Read_result r(section("HEADER", header_body) + section("TABLES", tables_body) +
+                        section("ENTITIES", entities_body) + eof);
+    EXPECT_TRUE(r.returned);
+    EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1", "B:Circle_=1"}));
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_TRUE(r.prompts.shown.empty());
+    EXPECT_TRUE(r.prompts.pauses.empty());
+    EXPECT_EQ(r.progress.events, (std::vector<std::string>{reading, reading, "hide"}));
+    expect_point(r.min_extent, -5, -6, 0);
+    expect_point(r.max_extent, 50, 60, 0);
+    EXPECT_EQ(r.aspect_ratio, 1.0);
+}
+
+TEST(DxfReadFile, BlocksArePassedOverWithTheirZeroPairsReported)
+{
+    const Read_result r(section("HEADER", header_body) + section("TABLES", tables_body) +
+                        section("BLOCKS", dxf_text({{0, "BLOCK"}, {2, "X"}, {0, "LINE"}, {8, "A"}, {0, "ENDBLK"}})) +
+                        section("ENTITIES", entities_body) + eof);
+    EXPECT_EQ(r.messages, (std::vector<std::string>{"BLOCK", "LINE", "ENDBLK", "ENDSEC"}));
+    EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1", "B:Circle_=1"}));
+    EXPECT_TRUE(r.prompts.shown.empty());
+}
+
+TEST(DxfReadFile, MissingHeaderRewindsAndScansTheExtents)
+{
+    const Read_result r(section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof);
+    EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1", "B:Circle_=1"}));
+    EXPECT_EQ(r.progress.events, (std::vector<std::string>{reading, no_header, reading, scanning, "hide"}));
+    EXPECT_EQ(r.prompts.pauses, (std::vector<int>{1500, 1500}));
+    EXPECT_TRUE(r.prompts.shown.empty());
+    // Widened from the origin over the line and the circle.
+    expect_point(r.max_extent, 10, 10, 0);
+    expect_point(r.min_extent, -10, -10, 0);
+}
+
+TEST(DxfReadFile, ExtentsFromTheHeaderAreWidenedWhenOneIsTheOrigin)
+{
+    const Read_result r(section("HEADER", dxf_text({{9, "$EXTMIN"}, {10, "0"}, {20, "0"}, {9, "$EXTMAX"},
+                                                    {10, "100"}, {20, "50"}})) +
+                        section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof);
+    expect_point(r.max_extent, 100, 50, 0);
+    expect_point(r.min_extent, -10, -10, 0);
+    EXPECT_EQ(r.progress.events, (std::vector<std::string>{reading, reading, scanning, "hide"}));
+}
+
+TEST(DxfReadFile, MissingTablesLetsTheFirstEntityMakeItsLayerOnly)
+{
+    const Read_result r(section("HEADER", header_body) + section("ENTITIES", entities_body) + eof);
+    EXPECT_EQ(r.progress.events[1], no_tables);
+    EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1"}));
+    ASSERT_EQ(r.prompts.shown.size(), 1u);
+    // Lines read again after a rewind are counted again: the failed searches
+    // for TABLES and BLOCKS each read the ENTITIES section's first 4 lines.
+    EXPECT_EQ(r.prompts.shown[0].text, at_line("Invalid Layer (B)", 46 + 8));
+    EXPECT_EQ(r.layers[0]->layer_colour, 0);
+}
+
+TEST(DxfReadFile, SectionsOutOfOrderEndWithoutEntities)
+{
+    const Read_result r(section("HEADER", header_body) + section("BLOCKS", "") + section("TABLES", tables_body) +
+                        section("ENTITIES", entities_body) + eof);
+    EXPECT_TRUE(r.returned);
+    EXPECT_TRUE(r.layers.empty());
+    ASSERT_EQ(r.prompts.shown.size(), 1u);
+    EXPECT_EQ(r.prompts.shown[0].title, "DXF Read Error");
+    EXPECT_EQ(r.prompts.shown[0].text, no_entities);
+    EXPECT_EQ(r.prompts.shown[0].buttons, Prompt_buttons::ok);
+    EXPECT_EQ(r.prompts.shown[0].icon, Prompt_icon::exclamation);
+}
+
+TEST(DxfReadFile, EntitiesWithoutEndsecAreKept)
+{
+    const Read_result r(section("HEADER", header_body) + section("TABLES", tables_body) +
+                        dxf_text({{0, "SECTION"}, {2, "ENTITIES"}}) + entities_body + eof);
+    EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1", "B:Circle_=1"}));
+    EXPECT_EQ(r.prompts.texts(), (std::vector<std::string>{no_entities}));
+    EXPECT_EQ(r.messages, (std::vector<std::string>{"EOF"}));
+}
+
+TEST(DxfReadFile, HeaderExtentsThatEncloseNothingAreScannedAgain)
+{
+    for (const auto& [low, high] : {std::pair{"1e20", "-1e20"}, std::pair{"-1E999", "1E999"}}) {
+        const Read_result r(section("HEADER", dxf_text({{9, "$EXTMIN"}, {10, low}, {20, low}, {9, "$EXTMAX"},
+                                                        {10, high}, {20, high}})) +
+                            section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof);
+        expect_point(r.max_extent, 10, 10, 0);
+        expect_point(r.min_extent, -10, -10, 0);
+        EXPECT_EQ(r.progress.events[2], scanning);
+    }
+}
+
+TEST(DxfReadFile, ABadExtentNumberEndsTheReadWithNoLayers)
+{
+    const Read_result r(section("HEADER", dxf_text({{9, "$EXTMAX"}, {10, "1,5"}, {20, "2"}})) +
+                        section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof);
+    EXPECT_TRUE(r.returned);
+    EXPECT_TRUE(r.layers.empty());
+    EXPECT_EQ(r.prompts.texts(), (std::vector<std::string>{at_line("Invalid Floating point conversion", 8)}));
+    EXPECT_EQ(r.prompts.shown[0].title, "DXF Read Error");
+    expect_point(r.max_extent, 0, 0, 0);
+    expect_point(r.min_extent, 0, 0, 0);
+    EXPECT_EQ(r.progress.events, (std::vector<std::string>{reading, "hide", scanning, "hide"}));
+}
+
+TEST(DxfReadFile, AnEmptyFile)
+{
+    const Read_result r("");
+    EXPECT_TRUE(r.returned);
+    EXPECT_TRUE(r.layers.empty());
+    EXPECT_EQ(r.progress.events,
+              (std::vector<std::string>{reading, no_header, no_tables, reading, "hide", scanning, "hide"}));
+    EXPECT_EQ(r.prompts.texts(), (std::vector<std::string>{no_entities}));
+}
+
+TEST(DxfReadFile, ALaterVersionFileReadsItsSupportedEntities)
+{
+    const std::filesystem::path data = std::getenv("DXFSCOPE_TEST_DATA");
+    const Read_result r(read_whole_file(data / "later_version.dxf"));
+    EXPECT_TRUE(r.prompts.shown.empty()) << r.prompts.texts().front();
+    EXPECT_EQ(r.contents(), (std::vector<std::string>{"0:Point_=1", "0:Text_=1", "0:Face3D_=1",
+                                                      "WALLS:Line_=2", "WALLS:Polyline_=1", "DOORS:Circle_=1",
+                                                      "DOORS:Arc_=1", "DOORS:Insert_=1"}));
+    std::vector<std::string> names;
+    for (const auto& layer : r.layers)
+        names.push_back(layer->name + "/" + std::to_string(layer->layer_colour));
+    EXPECT_EQ(names, (std::vector<std::string>{"0/7", "Defpoints/7", "WALLS/1", "DOORS/4"}));
+    // The CLASSES section's name is reported on the way to the tables, the
+    // unsupported entity on the way through the entities.
+    EXPECT_NE(std::find(r.messages.begin(), r.messages.end(), "CLASSES"), r.messages.end());
+    EXPECT_NE(std::find(r.messages.begin(), r.messages.end(), "LWPOLYLINE"), r.messages.end());
+    // The header marks the drawing as empty (1e20 and -1e20): the extents
+    // come from the entities instead.
+    expect_point(r.max_extent, 100, 50, 3);
+    expect_point(r.min_extent, 0, 0, 0);
+}
+
+TEST(DxfReadFile, TheReaderFreesWhatWasNotTaken)
+{
+    const std::int32_t layers = layers_in_memory;
+    const std::int32_t entities = entities_in_memory;
+    {
+        Temp_file file(section("TABLES", tables_body) + section("ENTITIES", entities_body));
+        Scripted_prompts prompts;
+        DXF_Reader reader(file.path_string());
+        reader.read_file();
+        EXPECT_EQ(layers_in_memory, layers + 2);
+        EXPECT_EQ(entities_in_memory, entities + 2);
+    }
+    EXPECT_EQ(layers_in_memory, layers);
+    EXPECT_EQ(entities_in_memory, entities);
+}
+
+} // namespace
