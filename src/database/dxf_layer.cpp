@@ -9,17 +9,24 @@ std::int32_t layers_in_memory = 0;
 
 namespace {
 
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower_ascii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equal_ignoring_case(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_ascii(x) == lower_ascii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lower_ascii(x) == lower_ascii(y);
+           });
 }
 
 } // namespace
 
-DXF_Layer::DXF_Layer(std::string layer_name) : name(std::move(layer_name)) { ++layers_in_memory; }
+DXF_Layer::DXF_Layer(std::string layer_name) : name(std::move(layer_name))
+{
+    ++layers_in_memory;
+}
 
 DXF_Layer::~DXF_Layer()
 {

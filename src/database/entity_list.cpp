@@ -24,7 +24,13 @@ std::int32_t count_polylines(const std::vector<std::unique_ptr<DXF_Entity>>& ent
 
 } // namespace
 
-Entity_List::Entity_List(std::string list_name) : name(std::move(list_name)) { ++entity_lists_in_memory; }
+Entity_List::Entity_List(std::string list_name) : name(std::move(list_name))
+{
+    // Room for a first run of entities: growing from nothing costs several
+    // reallocations per list, and a drawing of many layers has many lists.
+    entities_.reserve(16);
+    ++entity_lists_in_memory;
+}
 
 Entity_List::~Entity_List()
 {
@@ -70,9 +76,15 @@ std::int32_t Entity_List::num_lines() const
     return count;
 }
 
-std::int32_t Entity_List::num_open_polylines() const { return count_polylines(entities_, false); }
+std::int32_t Entity_List::num_open_polylines() const
+{
+    return count_polylines(entities_, false);
+}
 
-std::int32_t Entity_List::num_closed_polylines() const { return count_polylines(entities_, true); }
+std::int32_t Entity_List::num_closed_polylines() const
+{
+    return count_polylines(entities_, true);
+}
 
 void Entity_List::max_min_extents(Point3D& emax, Point3D& emin) const
 {

@@ -17,27 +17,69 @@ bool DXF_Reader::read_entity_pairs(abstract_entity& staging)
     for (;;) {
         const std::int32_t code = next_group_code();
         switch (code) {
-        case 1: staging.setstring(current_value_view()); break;
-        case 2: staging.settag(current_value_view()); break;
-        case 8: staging.setlayer(current_value_view()); break;
-        case 10: staging.setx1(value_as_real()); break;
-        case 11: staging.setx2(value_as_real()); break;
-        case 12: staging.setx3(value_as_real()); break;
-        case 13: staging.setx4(value_as_real()); break;
-        case 20: staging.sety1(value_as_real()); break;
-        case 21: staging.sety2(value_as_real()); break;
-        case 22: staging.sety3(value_as_real()); break;
-        case 23: staging.sety4(value_as_real()); break;
-        case 30: staging.setz1(value_as_real()); break;
-        case 31: staging.setz2(value_as_real()); break;
-        case 32: staging.setz3(value_as_real()); break;
-        case 33: staging.setz4(value_as_real()); break;
-        case 40: staging.setradius_or_height(value_as_real()); break;
-        case 50: staging.setang1(value_as_real()); break;
-        case 51: staging.setang2(value_as_real()); break;
-        case 62: staging.setcolour(value_as_integer()); break;
-        case 66: staging.setattflag(value_as_integer()); break;
-        case 70: staging.setflag_70(value_as_integer()); break;
+        case 1:
+            staging.setstring(current_value_view());
+            break;
+        case 2:
+            staging.settag(current_value_view());
+            break;
+        case 8:
+            staging.setlayer(current_value_view());
+            break;
+        case 10:
+            staging.setx1(value_as_real());
+            break;
+        case 11:
+            staging.setx2(value_as_real());
+            break;
+        case 12:
+            staging.setx3(value_as_real());
+            break;
+        case 13:
+            staging.setx4(value_as_real());
+            break;
+        case 20:
+            staging.sety1(value_as_real());
+            break;
+        case 21:
+            staging.sety2(value_as_real());
+            break;
+        case 22:
+            staging.sety3(value_as_real());
+            break;
+        case 23:
+            staging.sety4(value_as_real());
+            break;
+        case 30:
+            staging.setz1(value_as_real());
+            break;
+        case 31:
+            staging.setz2(value_as_real());
+            break;
+        case 32:
+            staging.setz3(value_as_real());
+            break;
+        case 33:
+            staging.setz4(value_as_real());
+            break;
+        case 40:
+            staging.setradius_or_height(value_as_real());
+            break;
+        case 50:
+            staging.setang1(value_as_real());
+            break;
+        case 51:
+            staging.setang2(value_as_real());
+            break;
+        case 62:
+            staging.setcolour(value_as_integer());
+            break;
+        case 66:
+            staging.setattflag(value_as_integer());
+            break;
+        case 70:
+            staging.setflag_70(value_as_integer());
+            break;
         case 0:
             // The 0 pair starts the next entity: the entities loop reads it next.
             pair_pushed_back_ = true;
@@ -52,9 +94,15 @@ bool DXF_Reader::read_entity_pairs(abstract_entity& staging)
 
 int DXF_Reader::layer_for_entity(const std::string& layer_name)
 {
+    // Entities tend to come in runs on one layer: the last layer found is
+    // tried before the index.
+    if (last_entity_layer_ >= 0 && layers_[static_cast<std::size_t>(last_entity_layer_)]->name == layer_name)
+        return last_entity_layer_;
     const int index = find_layer(layer_name);
-    if (index >= 0)
+    if (index >= 0) {
+        last_entity_layer_ = index;
         return index;
+    }
     if (!create_missing_layers_)
         raise("Invalid Layer (" + layer_name + ")");
     // Without a layer table the first entity's layer is made; only one.
@@ -123,8 +171,8 @@ bool DXF_Reader::read_insert()
                 if (!a) {
                     ok = false;
                 } else if (attributes.size() < static_cast<std::size_t>(max_insert_attributes)) {
-                    attributes.push_back(
-                        std::make_unique<Attrib_>(a->points[0], a->string, a->tag, a->radius_or_height, a->colour));
+                    attributes.push_back(std::make_unique<Attrib_>(a->points[0], a->string, a->tag,
+                                                                   a->radius_or_height, a->colour));
                 }
                 // The ATTRIB ended at a 0 pair, put back: its value decides below.
             } else if (ok && current_value_view() != "SEQEND") {
@@ -156,7 +204,8 @@ bool DXF_Reader::read_polyline()
     // One record serves every vertex, so a vertex without a coordinate keeps
     // the one of the vertex before it.
     abstract_entity vertex;
-    std::vector<Point3D> vertices;
+    std::vector<Point3D>& vertices = polyline_vertices_;
+    vertices.clear();
     for (;;) {
         if (next_group_code() < 0)
             return false;
@@ -182,8 +231,8 @@ bool DXF_Reader::read_polyline()
     // Too long for one polyline: open segments that share no vertex.
     std::int32_t first = 0;
     while (count - first > max_polyline_vertices) {
-        layer.add_entity_to_layer(
-            std::make_unique<Polyline_>(max_polyline_vertices, vertices.data() + first, staging.colour, false));
+        layer.add_entity_to_layer(std::make_unique<Polyline_>(max_polyline_vertices, vertices.data() + first,
+                                                              staging.colour, false));
         first += max_polyline_vertices;
     }
     layer.add_entity_to_layer(
@@ -237,7 +286,8 @@ bool DXF_Reader::read_entities()
                 report(current_value_view());
         } catch (const DXF_read_exception& error) {
             hide_thinking();
-            if (prompts().system_message_box("DXF read error warning", error.what(), Prompt_buttons::ok_cancel,
+            if (prompts().system_message_box("DXF read error warning", error.what(),
+                                             Prompt_buttons::ok_cancel,
                                              Prompt_icon::none) == Prompt_answer::cancel)
                 throw DXF_read_exception("User aborted", -1);
             show_thinking_bar(nullptr, "Reading DXF file...");

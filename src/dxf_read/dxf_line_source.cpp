@@ -66,11 +66,45 @@ bool DXF_line_source::fill_buffer()
     return status_ == 0;
 }
 
-void DXF_line_source::append_slowly(const char* bytes, int count)
+void DXF_line_source::append_dropping_cr(const char* bytes, std::int32_t count)
 {
-    for (int i = 0; i < count; ++i) {
+    for (std::int32_t i = 0; i < count; ++i) {
         if (bytes[i] != '\r' && line_length_ < max_line_length)
             line_[line_length_++] = bytes[i];
+    }
+}
+
+bool DXF_line_source::take_line_dropping_cr(const char* start, std::int32_t length)
+{
+    line_length_ = 0;
+    line_data_ = line_;
+    append_dropping_cr(start, length);
+    buffer_pos_ += length + 1;
+    ++line_number_;
+    return status_ == 0;
+}
+
+bool DXF_line_source::next_line_across_blocks()
+{
+    line_length_ = 0;
+    line_data_ = line_;
+    for (;;) {
+        if (buffer_pos_ >= bytes_in_buffer_ && !fill_buffer()) {
+            ++line_number_;
+            return false;
+        }
+        const char* start = buffer_.get() + buffer_pos_;
+        const std::int32_t available = bytes_in_buffer_ - buffer_pos_;
+        const auto* line_end =
+            static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(available)));
+        const auto taken = line_end != nullptr ? static_cast<std::int32_t>(line_end - start) : available;
+        append_dropping_cr(start, taken);
+        if (line_end != nullptr) {
+            buffer_pos_ += taken + 1;
+            ++line_number_;
+            return status_ == 0;
+        }
+        buffer_pos_ = bytes_in_buffer_;
     }
 }
 
@@ -78,6 +112,7 @@ void DXF_line_source::set_line(std::string_view text)
 {
     line_length_ = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), max_line_length));
     std::memmove(line_, text.data(), static_cast<std::size_t>(line_length_));
+    line_data_ = line_;
 }
 
 void DXF_line_source::rewind_to_mark()

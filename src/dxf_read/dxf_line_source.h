@@ -34,27 +34,29 @@ public:
     // the end of the file cut short stay in line(), but the result is false.
     bool next_line()
     {
-        line_length_ = 0;
-        for (;;) {
-            if (buffer_pos_ >= bytes_in_buffer_ && !fill_buffer()) {
-                ++line_number_;
-                return false;
-            }
-            const char* start = buffer_.get() + buffer_pos_;
-            const int available = bytes_in_buffer_ - buffer_pos_;
-            const auto* line_end = static_cast<const char*>(std::memchr(start, '\n', available));
-            const int taken = line_end != nullptr ? static_cast<int>(line_end - start) : available;
-            append_dropping_cr(start, taken);
-            if (line_end != nullptr) {
-                buffer_pos_ += taken + 1;
+        // Most lines lie whole in the current block and hold no CR but the
+        // one before their LF: they are used where they lie, without a copy.
+        const char* start = buffer_.get() + buffer_pos_;
+        const char* const end = buffer_.get() + bytes_in_buffer_;
+        int carriage_returns = 0;
+        for (const char* p = start; p != end; ++p) {
+            if (*p == '\n') {
+                auto length = static_cast<std::int32_t>(p - start);
+                if (carriage_returns != 0 && (carriage_returns > 1 || p[-1] != '\r'))
+                    return take_line_dropping_cr(start, length);
+                length -= carriage_returns;
+                line_data_ = start;
+                line_length_ = length < max_line_length ? length : max_line_length;
+                buffer_pos_ += static_cast<std::int32_t>(p - start) + 1;
                 ++line_number_;
                 return status_ == 0;
             }
-            buffer_pos_ = bytes_in_buffer_;
+            carriage_returns += *p == '\r';
         }
+        return next_line_across_blocks();
     }
 
-    std::string_view line() const { return {line_, static_cast<std::size_t>(line_length_)}; }
+    std::string_view line() const { return {line_data_, static_cast<std::size_t>(line_length_)}; }
     // Replaces the line (a put-back pair's value), cut to 255 bytes.
     void set_line(std::string_view text);
 
@@ -75,20 +77,9 @@ public:
     void rewind_to_mark();
 
 private:
-    void append_dropping_cr(const char* bytes, int count)
-    {
-        if (count > 0 && bytes[count - 1] == '\r')
-            --count;
-        if (std::memchr(bytes, '\r', count) != nullptr) {
-            append_slowly(bytes, count);
-            return;
-        }
-        const int room = max_line_length - line_length_;
-        const int copied = count < room ? count : room;
-        std::memcpy(line_ + line_length_, bytes, copied);
-        line_length_ += copied;
-    }
-    void append_slowly(const char* bytes, int count);
+    bool take_line_dropping_cr(const char* start, std::int32_t length);
+    bool next_line_across_blocks();
+    void append_dropping_cr(const char* bytes, std::int32_t count);
 
     std::string file_name_;
     int file_ = -1;
@@ -97,7 +88,10 @@ private:
     std::int32_t status_ = 0;
     std::unique_ptr<char[]> buffer_;
     std::int32_t line_number_ = 0;
+    // The line read last: in the buffer where it lay whole, else assembled
+    // in line_.
     char line_[max_line_length + 1] = {};
+    const char* line_data_ = line_;
     std::int32_t line_length_ = 0;
     Thinking_bar& progress_bar_;
     std::int64_t file_offset_ = 0;

@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::int64_t int32_max = std::numeric_limits<std::int32_t>::max();
 
-int parse_hex(std::string_view text, std::size_t i, std::int32_t& value)
+} // namespace
+
+int parse_dxf_hex_integer(std::string_view text, std::size_t i, std::int32_t& value)
 {
     const std::size_t n = text.size();
     if (i == n)
@@ -32,6 +34,8 @@ int parse_hex(std::string_view text, std::size_t i, std::int32_t& value)
     value = static_cast<std::int32_t>(result);
     return 0;
 }
+
+namespace {
 
 // Powers of ten that a double holds exactly.
 constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -62,35 +66,6 @@ double scale_by_power_of_ten(std::uint64_t mantissa, int exponent)
 }
 
 } // namespace
-
-int parse_dxf_integer(std::string_view text, std::int32_t& value)
-{
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n && text[i] == ' ')
-        ++i;
-    if (i < n && text[i] == '$')
-        return parse_hex(text, i + 1, value);
-    bool negative = false;
-    if (i < n && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == n)
-        return static_cast<int>(i) + 1;
-    const std::int64_t limit = negative ? int32_max + 1 : int32_max;
-    std::int64_t magnitude = 0;
-    for (; i < n; ++i) {
-        const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
-        if (digit > 9)
-            return static_cast<int>(i) + 1;
-        magnitude = magnitude * 10 + digit;
-        if (magnitude > limit)
-            return static_cast<int>(i) + 1;
-    }
-    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-    return 0;
-}
 
 bool parse_dxf_real(std::string_view text, double& value)
 {

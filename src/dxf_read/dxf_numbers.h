@@ -11,7 +11,7 @@
 // follow and the value must fit a signed 32-bit integer. Returns 0 and sets
 // value on success, otherwise the 1-based position of the first bad character
 // (one past the end when the text stops too early); value is then untouched.
-int parse_dxf_integer(std::string_view text, std::int32_t& value);
+inline int parse_dxf_integer(std::string_view text, std::int32_t& value);
 
 // Real rule: leading blanks (space only), an optional sign, zero or more
 // digits, an optional point and zero or more digits, an optional exponent (E or
@@ -20,3 +20,37 @@ int parse_dxf_integer(std::string_view text, std::int32_t& value);
 // become infinities or zeros. Returns false, leaving value untouched, when the
 // text breaks the rule.
 bool parse_dxf_real(std::string_view text, double& value);
+
+// Hexadecimal digits after the '$' at text[start - 1].
+int parse_dxf_hex_integer(std::string_view text, std::size_t start, std::int32_t& value);
+
+// Inline: every group code goes through it.
+inline int parse_dxf_integer(std::string_view text, std::int32_t& value)
+{
+    constexpr std::int64_t int32_max = 2147483647;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i < n && text[i] == '$')
+        return parse_dxf_hex_integer(text, i + 1, value);
+    bool negative = false;
+    if (i < n && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == n)
+        return static_cast<int>(i) + 1;
+    const std::int64_t limit = negative ? int32_max + 1 : int32_max;
+    std::int64_t magnitude = 0;
+    for (; i < n; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (digit > 9)
+            return static_cast<int>(i) + 1;
+        magnitude = magnitude * 10 + digit;
+        if (magnitude > limit)
+            return static_cast<int>(i) + 1;
+    }
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return 0;
+}

@@ -54,7 +54,8 @@ bool DXF_Reader::read_file()
             throw DXF_read_exception("No Entities or invalid Entities section in DXF file", -1);
     } catch (const DXF_read_exception& error) {
         hide_thinking();
-        prompts().system_message_box("DXF Read Error", error.what(), Prompt_buttons::ok, Prompt_icon::exclamation);
+        prompts().system_message_box("DXF Read Error", error.what(), Prompt_buttons::ok,
+                                     Prompt_icon::exclamation);
     } catch (const std::bad_alloc& error) {
         hide_thinking();
         prompts().warning_dialog(error.what());

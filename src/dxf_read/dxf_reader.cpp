@@ -88,5 +88,6 @@ void DXF_Reader::push_back_pair(std::int32_t code, std::string_view text)
 Layer_sequence DXF_Reader::take_layers()
 {
     first_layer_index_.clear();
+    last_entity_layer_ = -1;
     return std::exchange(layers_, {});
 }

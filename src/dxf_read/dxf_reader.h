@@ -132,6 +132,10 @@ private:
     // First index of each layer name, so entity lookups stay fast with many
     // layers; kept beside layers_, which keeps the file order.
     std::unordered_map<std::string, int, Transparent_string_hash, std::equal_to<>> first_layer_index_;
+    // The layer the last entity was filed in (the first of its name), or -1.
+    int last_entity_layer_ = -1;
     double aspect_ratio_ = 1.0;
+    // A POLYLINE's vertices; kept between polylines so its room is reused.
+    std::vector<Point3D> polyline_vertices_;
     std::vector<std::string>* message_list_ = nullptr;
 };

@@ -10,9 +10,15 @@
 
 namespace {
 
-Point3D pt(double x, double y) { return make_point3D(x, y, 0); }
+Point3D pt(double x, double y)
+{
+    return make_point3D(x, y, 0);
+}
 
-std::unique_ptr<Line_> line(std::int32_t colour) { return std::make_unique<Line_>(pt(0, 0), pt(1, 1), colour); }
+std::unique_ptr<Line_> line(std::int32_t colour)
+{
+    return std::make_unique<Line_>(pt(0, 0), pt(1, 1), colour);
+}
 
 TEST(DxfLayer, FilesEntitiesByTheirOwnClass)
 {

@@ -10,7 +10,10 @@
 
 namespace {
 
-Point3D pt(double x, double y) { return make_point3D(x, y, 0); }
+Point3D pt(double x, double y)
+{
+    return make_point3D(x, y, 0);
+}
 
 std::unique_ptr<Polyline_> square(double x, double y, bool closed)
 {

@@ -12,12 +12,22 @@ namespace {
 // body. It has no BLOCKS section: the search for one reads the first 4 lines
 // of the ENTITIES section once more, so the line numbers in messages count
 // them twice (40 lines precede the section's first entity, 44 are counted).
-std::string drawing(std::initializer_list<std::pair<std::string, std::string>> layers, const std::string& entities,
-                    bool with_endsec = true)
+std::string drawing(std::initializer_list<std::pair<std::string, std::string>> layers,
+                    const std::string& entities, bool with_endsec = true)
 {
-    std::string text = dxf_text({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "-1"}, {20, "-1"},
-                                 {9, "$EXTMAX"}, {10, "1"}, {20, "1"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"},
-                                 {0, "TABLE"}, {2, "LAYER"}});
+    std::string text = dxf_text({{0, "SECTION"},
+                                 {2, "HEADER"},
+                                 {9, "$EXTMIN"},
+                                 {10, "-1"},
+                                 {20, "-1"},
+                                 {9, "$EXTMAX"},
+                                 {10, "1"},
+                                 {20, "1"},
+                                 {0, "ENDSEC"},
+                                 {0, "SECTION"},
+                                 {2, "TABLES"},
+                                 {0, "TABLE"},
+                                 {2, "LAYER"}});
     for (const auto& [name, colour] : layers)
         text += dxf_text({{0, "LAYER"}, {2, name}, {62, colour}});
     text += dxf_text({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}}) + entities;
@@ -26,23 +36,25 @@ std::string drawing(std::initializer_list<std::pair<std::string, std::string>> l
     return text;
 }
 
-std::string line_on(std::string_view layer) { return dxf_text({{0, "LINE"}, {8, layer}, {10, "0"}, {11, "1"}}); }
+std::string line_on(std::string_view layer)
+{
+    return dxf_text({{0, "LINE"}, {8, layer}, {10, "0"}, {11, "1"}});
+}
 
 TEST(DxfEntities, EachKindIsBuiltAndFiledWithItsColourResolved)
 {
-    const Read_result r(drawing({{"A", "5"}}, dxf_text({
-                                                  {0, "POINT"}, {8, "A"}, {10, "1"}, {20, "2"},
-                                                  {0, "TEXT"}, {8, "A"}, {62, "256"}, {10, "3"}, {20, "4"},
-                                                  {30, "5"}, {40, "2.5"}, {1, "Hello"}, {7, "STANDARD"},
-                                                  {0, "LINE"}, {8, "A"}, {62, "3"}, {6, "DASHED"}, {39, "2"},
-                                                  {10, "0"}, {20, "0"}, {11, "7"}, {21, "8"}, {31, "9"},
-                                                  {210, "0"}, {220, "0"}, {230, "1"},
-                                                  {0, "CIRCLE"}, {8, "A"}, {10, "1"}, {20, "1"}, {40, "3"},
-                                                  {0, "ARC"}, {8, "A"}, {40, "2"}, {50, "30"}, {51, "120"},
-                                                  {0, "3DFACE"}, {8, "A"}, {10, "0"}, {11, "1"}, {12, "1"},
-                                                  {22, "1"}, {13, "1"}, {23, "1"},
-                                                  {0, "3DFACE"}, {8, "A"}, {11, "1"}, {12, "1"}, {22, "1"},
-                                              })));
+    const Read_result r(drawing(
+        {{"A", "5"}}, dxf_text({
+                          {0, "POINT"},    {8, "A"},    {10, "1"},     {20, "2"}, {0, "TEXT"},   {8, "A"},
+                          {62, "256"},     {10, "3"},   {20, "4"},     {30, "5"}, {40, "2.5"},   {1, "Hello"},
+                          {7, "STANDARD"}, {0, "LINE"}, {8, "A"},      {62, "3"}, {6, "DASHED"}, {39, "2"},
+                          {10, "0"},       {20, "0"},   {11, "7"},     {21, "8"}, {31, "9"},     {210, "0"},
+                          {220, "0"},      {230, "1"},  {0, "CIRCLE"}, {8, "A"},  {10, "1"},     {20, "1"},
+                          {40, "3"},       {0, "ARC"},  {8, "A"},      {40, "2"}, {50, "30"},    {51, "120"},
+                          {0, "3DFACE"},   {8, "A"},    {10, "0"},     {11, "1"}, {12, "1"},     {22, "1"},
+                          {13, "1"},       {23, "1"},   {0, "3DFACE"}, {8, "A"},  {11, "1"},     {12, "1"},
+                          {22, "1"},
+                      })));
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Point_=1", "A:Text_=1", "A:Line_=1", "A:Circle_=1",
                                                       "A:Arc_=1", "A:Face3D_=2"}));
     EXPECT_TRUE(r.prompts.shown.empty());
@@ -75,9 +87,16 @@ TEST(DxfEntities, EachKindIsBuiltAndFiledWithItsColourResolved)
 
 TEST(DxfEntities, UnsupportedTypesAndStrayPartsAreReportedAndPassedOver)
 {
-    const Read_result r(drawing({{"A", "1"}}, dxf_text({{0, "SOLID"}, {8, "A"}, {10, "1"}, {0, "DIMENSION"},
-                                                        {8, "A"}, {0, "VERTEX"}, {10, "5"}, {0, "ATTRIB"},
-                                                        {1, "x"}, {0, "SEQEND"}}) +
+    const Read_result r(drawing({{"A", "1"}}, dxf_text({{0, "SOLID"},
+                                                        {8, "A"},
+                                                        {10, "1"},
+                                                        {0, "DIMENSION"},
+                                                        {8, "A"},
+                                                        {0, "VERTEX"},
+                                                        {10, "5"},
+                                                        {0, "ATTRIB"},
+                                                        {1, "x"},
+                                                        {0, "SEQEND"}}) +
                                                   line_on("A")));
     EXPECT_EQ(r.messages, (std::vector<std::string>{"SOLID", "DIMENSION", "VERTEX", "ATTRIB", "SEQEND"}));
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1"}));
@@ -86,12 +105,24 @@ TEST(DxfEntities, UnsupportedTypesAndStrayPartsAreReportedAndPassedOver)
 
 TEST(DxfEntities, InsertWithAttributesAndTheEntityAfterSeqend)
 {
-    const Read_result r(drawing({{"A", "1"}, {"B", "2"}},
-                                dxf_text({{0, "INSERT"}, {8, "A"}, {66, "1"}, {2, "TAG"}, {10, "5"}, {20, "6"},
-                                          {0, "ATTRIB"}, {8, "B"}, {1, "first"}, {2, "T1"}, {40, "1"},
-                                          {0, "ATTRIB"}, {8, "B"}, {1, "second"}, {2, "T2"},
-                                          {0, "SEQEND"}, {8, "A"}}) +
-                                    line_on("B")));
+    const Read_result r(drawing({{"A", "1"}, {"B", "2"}}, dxf_text({{0, "INSERT"},
+                                                                    {8, "A"},
+                                                                    {66, "1"},
+                                                                    {2, "TAG"},
+                                                                    {10, "5"},
+                                                                    {20, "6"},
+                                                                    {0, "ATTRIB"},
+                                                                    {8, "B"},
+                                                                    {1, "first"},
+                                                                    {2, "T1"},
+                                                                    {40, "1"},
+                                                                    {0, "ATTRIB"},
+                                                                    {8, "B"},
+                                                                    {1, "second"},
+                                                                    {2, "T2"},
+                                                                    {0, "SEQEND"},
+                                                                    {8, "A"}}) +
+                                                              line_on("B")));
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Insert_=1", "B:Line_=1"}));
     const auto& insert = dynamic_cast<const Insert_&>(*r.entities("A", "Insert_")[0]);
     ASSERT_EQ(insert.num_attribs, 2);
@@ -123,8 +154,14 @@ TEST(DxfEntities, AnInsertMissingItsAttributesLeavesTheNextEntityAlone)
 
 TEST(DxfEntities, SeqendRightAfterTheHeadLosesNothing)
 {
-    const Read_result r(drawing({{"A", "1"}}, dxf_text({{0, "INSERT"}, {8, "A"}, {66, "1"}, {0, "SEQEND"},
-                                                        {0, "POLYLINE"}, {8, "A"}, {66, "1"}, {0, "SEQEND"}}) +
+    const Read_result r(drawing({{"A", "1"}}, dxf_text({{0, "INSERT"},
+                                                        {8, "A"},
+                                                        {66, "1"},
+                                                        {0, "SEQEND"},
+                                                        {0, "POLYLINE"},
+                                                        {8, "A"},
+                                                        {66, "1"},
+                                                        {0, "SEQEND"}}) +
                                                   line_on("A")));
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Insert_=1", "A:Polyline_=1", "A:Line_=1"}));
     EXPECT_TRUE(r.prompts.shown.empty());
@@ -169,8 +206,9 @@ TEST(DxfEntities, LongPolylinesAreSplitIntoOpenSegments)
     EXPECT_EQ(r.prompts.shown[0].title, "DXF read error warning");
     // Raised when the SEQEND has been read: 44 lines before the section's
     // first entity, 8 for the head, 8 per vertex, 2 for the SEQEND.
-    EXPECT_EQ(r.prompts.shown[0].text,
-              at_line("Polyline contained 2500 points : Broken into multiple segments", 44 + 8 + 2500 * 8 + 2));
+    EXPECT_EQ(
+        r.prompts.shown[0].text,
+        at_line("Polyline contained 2500 points : Broken into multiple segments", 44 + 8 + 2500 * 8 + 2));
 }
 
 TEST(DxfEntities, APolylineOf1024VerticesKeepsItsClosedFlag)
@@ -184,9 +222,17 @@ TEST(DxfEntities, APolylineOf1024VerticesKeepsItsClosedFlag)
 
 TEST(DxfEntities, VerticesCarryMissingCoordinatesOver)
 {
-    const Read_result r(drawing({{"A", "1"}}, dxf_text({{0, "POLYLINE"}, {8, "A"}, {0, "VERTEX"}, {10, "1"},
-                                                        {20, "2"}, {30, "3"}, {0, "VERTEX"}, {10, "4"},
-                                                        {0, "VERTEX"}, {20, "6"}, {0, "SEQEND"}})));
+    const Read_result r(drawing({{"A", "1"}}, dxf_text({{0, "POLYLINE"},
+                                                        {8, "A"},
+                                                        {0, "VERTEX"},
+                                                        {10, "1"},
+                                                        {20, "2"},
+                                                        {30, "3"},
+                                                        {0, "VERTEX"},
+                                                        {10, "4"},
+                                                        {0, "VERTEX"},
+                                                        {20, "6"},
+                                                        {0, "SEQEND"}})));
     const auto& polyline = dynamic_cast<const Polyline_&>(*r.entities("A", "Polyline_")[0]);
     ASSERT_EQ(polyline.numvertices, 3);
     EXPECT_TRUE(points_equal(polyline.polypoints[1], make_point3D(4, 2, 3)));
@@ -195,9 +241,8 @@ TEST(DxfEntities, VerticesCarryMissingCoordinatesOver)
 
 TEST(DxfEntities, APolylineCutOffByTheEndIsDropped)
 {
-    const Read_result r(drawing({{"A", "1"}},
-                                line_on("A") + dxf_text({{0, "POLYLINE"}, {8, "A"}, {0, "VERTEX"}, {10, "1"}}),
-                                false));
+    const Read_result r(drawing(
+        {{"A", "1"}}, line_on("A") + dxf_text({{0, "POLYLINE"}, {8, "A"}, {0, "VERTEX"}, {10, "1"}}), false));
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1"}));
     EXPECT_EQ(r.prompts.texts(),
               (std::vector<std::string>{at_line("Error reading Polyline entity", 61),
@@ -211,19 +256,22 @@ TEST(DxfEntities, CancelEndsTheReadKeepingWhatWasFiled)
     const Read_result r(drawing({{"A", "1"}}, line_on("A") + line_on("NOWHERE") + line_on("A")),
                         {Prompt_answer::cancel});
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1"}));
-    EXPECT_EQ(r.prompts.texts(), (std::vector<std::string>{at_line("Invalid Layer (NOWHERE)", 62), "User aborted"}));
+    EXPECT_EQ(r.prompts.texts(),
+              (std::vector<std::string>{at_line("Invalid Layer (NOWHERE)", 62), "User aborted"}));
     EXPECT_EQ(r.prompts.shown[1].title, "DXF Read Error");
     // The box goes before each message box and comes back after OK only.
-    EXPECT_EQ(r.progress.events, (std::vector<std::string>{"bar:Reading DXF file...", "bar:Reading DXF file...",
-                                                           "hide", "hide", "hide"}));
+    EXPECT_EQ(r.progress.events,
+              (std::vector<std::string>{"bar:Reading DXF file...", "bar:Reading DXF file...", "hide", "hide",
+                                        "hide"}));
 }
 
 TEST(DxfEntities, AValueErrorDropsTheEntityAndReadingGoesOn)
 {
-    const Read_result r(drawing({{"A", "1"}}, dxf_text({{0, "CIRCLE"}, {8, "A"}, {40, "big"}, {10, "2"}}) +
-                                                  line_on("A")));
+    const Read_result r(
+        drawing({{"A", "1"}}, dxf_text({{0, "CIRCLE"}, {8, "A"}, {40, "big"}, {10, "2"}}) + line_on("A")));
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1"}));
-    EXPECT_EQ(r.prompts.texts(), (std::vector<std::string>{at_line("Invalid Floating point conversion", 50)}));
+    EXPECT_EQ(r.prompts.texts(),
+              (std::vector<std::string>{at_line("Invalid Floating point conversion", 50)}));
     EXPECT_EQ(r.progress.events,
               (std::vector<std::string>{"bar:Reading DXF file...", "bar:Reading DXF file...", "hide",
                                         "bar:Reading DXF file...", "hide"}));
@@ -237,10 +285,20 @@ TEST(DxfEntities, EntityWithoutLayerGroupUsesTheEmptyName)
 
 TEST(DxfEntities, HugeNumbersAreReadWithoutHarm)
 {
-    const Read_result r(drawing({{"A", "1"}}, dxf_text({{0, "LINE"}, {8, "A"}, {10, "1E999"}, {20, "-1E999"},
-                                                        {11, "1E-999"}, {0, "ARC"}, {8, "A"}, {40, "1E400"},
-                                                        {50, "1E300"}, {51, "-1E999"}, {0, "CIRCLE"},
-                                                        {8, "A"}, {62, "-2147483648"}, {40, "1"}})));
+    const Read_result r(drawing({{"A", "1"}}, dxf_text({{0, "LINE"},
+                                                        {8, "A"},
+                                                        {10, "1E999"},
+                                                        {20, "-1E999"},
+                                                        {11, "1E-999"},
+                                                        {0, "ARC"},
+                                                        {8, "A"},
+                                                        {40, "1E400"},
+                                                        {50, "1E300"},
+                                                        {51, "-1E999"},
+                                                        {0, "CIRCLE"},
+                                                        {8, "A"},
+                                                        {62, "-2147483648"},
+                                                        {40, "1"}})));
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1", "A:Arc_=1", "A:Circle_=1"}));
     EXPECT_TRUE(r.prompts.shown.empty());
 }

@@ -81,14 +81,12 @@ TEST(DxfLineSource, LineEndsAcrossTheBlockBoundaryCountOnce)
                                       {"", false}}));
     // The LF is the last byte of the block.
     EXPECT_EQ(all_lines(first + "\nnext\n"),
-              (std::vector<Line_read>{{std::string(255, 'a'), true},
-                                      {std::string(94, 'b'), true},
-                                      {"next", true},
-                                      {"", false}}));
+              (std::vector<Line_read>{
+                  {std::string(255, 'a'), true}, {std::string(94, 'b'), true}, {"next", true}, {"", false}}));
     // A lone CR at the end of a block is dropped.
-    EXPECT_EQ(all_lines(first + "\rc\n"), (std::vector<Line_read>{{std::string(255, 'a'), true},
-                                                                  {std::string(94, 'b') + "c", true},
-                                                                  {"", false}}));
+    EXPECT_EQ(all_lines(first + "\rc\n"),
+              (std::vector<Line_read>{
+                  {std::string(255, 'a'), true}, {std::string(94, 'b') + "c", true}, {"", false}}));
 }
 
 TEST(DxfLineSource, CountsEveryCallAndKeepsFailingAtTheEnd)
@@ -161,7 +159,8 @@ TEST(DxfLineSource, OpeningFailuresCarryTheSystemText)
         DXF_line_source source((folder.folder() / "missing.dxf").string(), bar);
         FAIL() << "a missing file opened";
     } catch (const Io_error& error) {
-        EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos)
+            << error.what();
     }
     EXPECT_THROW(DXF_line_source(folder.folder().string(), bar), Io_error);
 }

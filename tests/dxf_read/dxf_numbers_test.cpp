@@ -127,9 +127,14 @@ TEST(DxfRealRule, ShortDecimalsRoundToTheNearestDouble)
     // Values as a DXF writer prints them: each must come back as the double
     // the same text gives in C++ source.
     const std::pair<std::string, double> cases[] = {
-        {"0.3", 0.3},         {"1234.567", 1234.567},   {"-98765.4321", -98765.4321},
-        {"0.001", 0.001},     {"9999999.999", 9999999.999}, {"1.7976931348623157E308", 1.7976931348623157e308},
-        {"2.5E-5", 2.5e-5},   {"100000000000000000000000", 1e23},
+        {"0.3", 0.3},
+        {"1234.567", 1234.567},
+        {"-98765.4321", -98765.4321},
+        {"0.001", 0.001},
+        {"9999999.999", 9999999.999},
+        {"1.7976931348623157E308", 1.7976931348623157e308},
+        {"2.5E-5", 2.5e-5},
+        {"100000000000000000000000", 1e23},
     };
     for (const auto& [text, expected] : cases) {
         double value = 0;

@@ -13,12 +13,28 @@ std::string section(std::string_view name, const std::string& body)
     return dxf_text({{0, "SECTION"}, {2, name}}) + body + dxf_text({{0, "ENDSEC"}});
 }
 
-const std::string header_body = dxf_text({{9, "$EXTMIN"}, {10, "-5"}, {20, "-6"}, {9, "$EXTMAX"}, {10, "50"},
-                                          {20, "60"}});
-const std::string tables_body = dxf_text({{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"}, {62, "1"},
-                                          {0, "LAYER"}, {2, "B"}, {62, "2"}, {0, "ENDTAB"}});
-const std::string entities_body = dxf_text({{0, "LINE"}, {8, "A"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"},
-                                            {0, "CIRCLE"}, {8, "B"}, {10, "0"}, {20, "0"}, {40, "10"}});
+const std::string header_body =
+    dxf_text({{9, "$EXTMIN"}, {10, "-5"}, {20, "-6"}, {9, "$EXTMAX"}, {10, "50"}, {20, "60"}});
+const std::string tables_body = dxf_text({{0, "TABLE"},
+                                          {2, "LAYER"},
+                                          {0, "LAYER"},
+                                          {2, "A"},
+                                          {62, "1"},
+                                          {0, "LAYER"},
+                                          {2, "B"},
+                                          {62, "2"},
+                                          {0, "ENDTAB"}});
+const std::string entities_body = dxf_text({{0, "LINE"},
+                                            {8, "A"},
+                                            {10, "1"},
+                                            {20, "2"},
+                                            {11, "3"},
+                                            {21, "4"},
+                                            {0, "CIRCLE"},
+                                            {8, "B"},
+                                            {10, "0"},
+                                            {20, "0"},
+                                            {40, "10"}});
 const std::string eof = dxf_text({{0, "EOF"}});
 
 const std::string no_header = "show:No Header or invalid Header section in DXF file";
@@ -51,9 +67,10 @@ TEST(DxfReadFile, AFileWithoutBlocksReadsQuietly)
 
 TEST(DxfReadFile, BlocksArePassedOverWithTheirZeroPairsReported)
 {
-    const Read_result r(section("HEADER", header_body) + section("TABLES", tables_body) +
-                        section("BLOCKS", dxf_text({{0, "BLOCK"}, {2, "X"}, {0, "LINE"}, {8, "A"}, {0, "ENDBLK"}})) +
-                        section("ENTITIES", entities_body) + eof);
+    const Read_result r(
+        section("HEADER", header_body) + section("TABLES", tables_body) +
+        section("BLOCKS", dxf_text({{0, "BLOCK"}, {2, "X"}, {0, "LINE"}, {8, "A"}, {0, "ENDBLK"}})) +
+        section("ENTITIES", entities_body) + eof);
     EXPECT_EQ(r.messages, (std::vector<std::string>{"BLOCK", "LINE", "ENDBLK", "ENDSEC"}));
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1", "B:Circle_=1"}));
     EXPECT_TRUE(r.prompts.shown.empty());
@@ -73,9 +90,10 @@ TEST(DxfReadFile, MissingHeaderRewindsAndScansTheExtents)
 
 TEST(DxfReadFile, ExtentsFromTheHeaderAreWidenedWhenOneIsTheOrigin)
 {
-    const Read_result r(section("HEADER", dxf_text({{9, "$EXTMIN"}, {10, "0"}, {20, "0"}, {9, "$EXTMAX"},
-                                                    {10, "100"}, {20, "50"}})) +
-                        section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof);
+    const Read_result r(
+        section("HEADER",
+                dxf_text({{9, "$EXTMIN"}, {10, "0"}, {20, "0"}, {9, "$EXTMAX"}, {10, "100"}, {20, "50"}})) +
+        section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof);
     expect_point(r.max_extent, 100, 50, 0);
     expect_point(r.min_extent, -10, -10, 0);
     EXPECT_EQ(r.progress.events, (std::vector<std::string>{reading, reading, scanning, "hide"}));
@@ -95,8 +113,8 @@ TEST(DxfReadFile, MissingTablesLetsTheFirstEntityMakeItsLayerOnly)
 
 TEST(DxfReadFile, SectionsOutOfOrderEndWithoutEntities)
 {
-    const Read_result r(section("HEADER", header_body) + section("BLOCKS", "") + section("TABLES", tables_body) +
-                        section("ENTITIES", entities_body) + eof);
+    const Read_result r(section("HEADER", header_body) + section("BLOCKS", "") +
+                        section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof);
     EXPECT_TRUE(r.returned);
     EXPECT_TRUE(r.layers.empty());
     ASSERT_EQ(r.prompts.shown.size(), 1u);
@@ -118,9 +136,11 @@ TEST(DxfReadFile, EntitiesWithoutEndsecAreKept)
 TEST(DxfReadFile, HeaderExtentsThatEncloseNothingAreScannedAgain)
 {
     for (const auto& [low, high] : {std::pair{"1e20", "-1e20"}, std::pair{"-1E999", "1E999"}}) {
-        const Read_result r(section("HEADER", dxf_text({{9, "$EXTMIN"}, {10, low}, {20, low}, {9, "$EXTMAX"},
-                                                        {10, high}, {20, high}})) +
-                            section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof);
+        const Read_result r(
+            section(
+                "HEADER",
+                dxf_text({{9, "$EXTMIN"}, {10, low}, {20, low}, {9, "$EXTMAX"}, {10, high}, {20, high}})) +
+            section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof);
         expect_point(r.max_extent, 10, 10, 0);
         expect_point(r.min_extent, -10, -10, 0);
         EXPECT_EQ(r.progress.events[2], scanning);

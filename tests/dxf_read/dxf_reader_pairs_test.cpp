@@ -51,7 +51,7 @@ TEST(DxfReaderPairs, GroupCodeLines)
         std::int32_t code;
         std::int32_t status;
     } cases[] = {
-        {"  0", 0, 0}, {" 10", 10, 0}, {"+10", 10, 0}, {"999", 999, 0}, {"-5", -5, 0},
+        {"  0", 0, 0},  {" 10", 10, 0}, {"+10", 10, 0}, {"999", 999, 0}, {"-5", -5, 0},
         {"10 ", -2, 3}, {"1O", -2, 2},  {"", -2, 1},    {"1.0", -2, 2},
     };
     for (const auto& c : cases) {
@@ -106,7 +106,8 @@ TEST(DxfReaderPairs, ABadCodeEndsAtTheNextBlockRead)
 
 TEST(DxfReaderPairs, ValueConversions)
 {
-    Temp_file file(dxf_text({{62, "256"}, {62, "2.0"}, {10, "1.0E+20"}, {10, "1."}, {10, "12 "}, {0, "EOF"}}));
+    Temp_file file(
+        dxf_text({{62, "256"}, {62, "2.0"}, {10, "1.0E+20"}, {10, "1."}, {10, "12 "}, {0, "EOF"}}));
     DXF_Reader reader(file.path_string());
     reader.next_group_code();
     EXPECT_EQ(reader.value_as_integer(), 256);
@@ -125,9 +126,10 @@ TEST(DxfReaderPairs, ValueConversions)
             reader.value_as_real();
             FAIL() << reader.current_value() << " converted to a real";
         } catch (const DXF_read_exception& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      std::string("Invalid Floating point conversion\r\nError occured at or near line number ") +
-                          expected_line);
+            EXPECT_EQ(
+                std::string(error.what()),
+                std::string("Invalid Floating point conversion\r\nError occured at or near line number ") +
+                    expected_line);
         }
     }
     // The failed values were consumed; reading goes on.
@@ -145,7 +147,8 @@ TEST(DxfReaderPairs, AValueErrorInTheFirstPairIsOnLine2)
         reader.next_real_pair(code, real);
         FAIL();
     } catch (const DXF_read_exception& error) {
-        EXPECT_STREQ(error.what(), "Invalid Floating point conversion\r\nError occured at or near line number 2");
+        EXPECT_STREQ(error.what(),
+                     "Invalid Floating point conversion\r\nError occured at or near line number 2");
     }
 }
 

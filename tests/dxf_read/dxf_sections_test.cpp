@@ -38,9 +38,19 @@ void expect_point(const Point3D& point, double x, double y, double z)
 
 TEST(DxfHeader, ReadsTheExtents)
 {
-    Reader_fixture f(dxf_text({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {9, "$EXTMIN"},
-                               {10, "1.5"}, {20, "2.5"}, {30, "3.5"}, {9, "$EXTMAX"}, {20, "9"}, {10, "100"},
-                               {30, "50"}, {0, "ENDSEC"}}));
+    Reader_fixture f(dxf_text({{0, "SECTION"},
+                               {2, "HEADER"},
+                               {9, "$ACADVER"},
+                               {1, "AC1009"},
+                               {9, "$EXTMIN"},
+                               {10, "1.5"},
+                               {20, "2.5"},
+                               {30, "3.5"},
+                               {9, "$EXTMAX"},
+                               {20, "9"},
+                               {10, "100"},
+                               {30, "50"},
+                               {0, "ENDSEC"}}));
     ASSERT_TRUE(f.reader.find_section("HEADER"));
     EXPECT_TRUE(f.reader.read_header());
     expect_point(f.reader.get_min_extent(), 1.5, 2.5, 0);
@@ -51,7 +61,8 @@ TEST(DxfHeader, ReadsTheExtents)
 
 TEST(DxfHeader, WithoutExtentsBothStayAtTheOrigin)
 {
-    Reader_fixture f(dxf_text({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}}));
+    Reader_fixture f(
+        dxf_text({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}}));
     ASSERT_TRUE(f.reader.find_section("HEADER"));
     EXPECT_TRUE(f.reader.read_header());
     expect_point(f.reader.get_min_extent(), 0, 0, 0);
@@ -73,7 +84,8 @@ TEST(DxfHeader, ABadExtentNumberRaisesWithItsLine)
         f.reader.read_header();
         FAIL();
     } catch (const DXF_read_exception& error) {
-        EXPECT_STREQ(error.what(), "Invalid Floating point conversion\r\nError occured at or near line number 8");
+        EXPECT_STREQ(error.what(),
+                     "Invalid Floating point conversion\r\nError occured at or near line number 8");
     }
 }
 
@@ -95,8 +107,14 @@ TEST(DxfFindSection, AnotherKnownSectionEndsTheSearchHavingConsumedItsName)
 
 TEST(DxfFindSection, PassesOverSectionsOfOtherNames)
 {
-    Reader_fixture f(dxf_text({{0, "SECTION"}, {2, "CLASSES"}, {0, "CLASS"}, {1, "ACDBDICTIONARYWDFLT"},
-                               {0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"}, {0, "ENDSEC"}}));
+    Reader_fixture f(dxf_text({{0, "SECTION"},
+                               {2, "CLASSES"},
+                               {0, "CLASS"},
+                               {1, "ACDBDICTIONARYWDFLT"},
+                               {0, "ENDSEC"},
+                               {0, "SECTION"},
+                               {2, "TABLES"},
+                               {0, "ENDSEC"}}));
     EXPECT_TRUE(f.reader.find_section("TABLES"));
     EXPECT_EQ(f.messages, (std::vector<std::string>{"CLASSES", "CLASS", "ENDSEC"}));
 }
@@ -115,11 +133,23 @@ std::string tables(std::initializer_list<Dxf_pair> contents)
 
 TEST(DxfTables, LayersInFileOrderWithColoursAndDuplicates)
 {
-    Reader_fixture f(tables({{0, "TABLE"}, {2, "LAYER"}, {70, "4"},
-                             {0, "LAYER"}, {2, "0"}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"},
-                             {0, "LAYER"}, {2, "1"}, {62, "1"},
-                             {0, "LAYER"}, {2, "WALLS"}, {62, "-7"},
-                             {0, "LAYER"}, {2, "1"}, {62, "3"},
+    Reader_fixture f(tables({{0, "TABLE"},
+                             {2, "LAYER"},
+                             {70, "4"},
+                             {0, "LAYER"},
+                             {2, "0"},
+                             {70, "0"},
+                             {62, "7"},
+                             {6, "CONTINUOUS"},
+                             {0, "LAYER"},
+                             {2, "1"},
+                             {62, "1"},
+                             {0, "LAYER"},
+                             {2, "WALLS"},
+                             {62, "-7"},
+                             {0, "LAYER"},
+                             {2, "1"},
+                             {62, "3"},
                              {0, "ENDTAB"}}));
     ASSERT_TRUE(f.reader.find_section("TABLES"));
     EXPECT_TRUE(f.reader.read_tables());
@@ -137,9 +167,14 @@ TEST(DxfTables, LayersInFileOrderWithColoursAndDuplicates)
 
 TEST(DxfTables, AColourInAnEntryWithoutNameChangesNoLayer)
 {
-    Reader_fixture f(tables({{0, "TABLE"}, {2, "LAYER"},
-                             {0, "LAYER"}, {2, "A"}, {62, "5"},
-                             {0, "LAYER"}, {70, "0"}, {62, "1"},
+    Reader_fixture f(tables({{0, "TABLE"},
+                             {2, "LAYER"},
+                             {0, "LAYER"},
+                             {2, "A"},
+                             {62, "5"},
+                             {0, "LAYER"},
+                             {70, "0"},
+                             {62, "1"},
                              {0, "ENDTAB"}}));
     ASSERT_TRUE(f.reader.find_section("TABLES"));
     EXPECT_TRUE(f.reader.read_tables());
@@ -149,11 +184,29 @@ TEST(DxfTables, AColourInAnEntryWithoutNameChangesNoLayer)
 
 TEST(DxfTables, LayerNamesAfterHandleAndSubclassGroups)
 {
-    Reader_fixture f(tables({{0, "TABLE"}, {2, "LAYER"}, {5, "2"}, {330, "0"}, {100, "AcDbSymbolTable"}, {70, "2"},
-                             {0, "LAYER"}, {5, "10"}, {330, "2"}, {100, "AcDbSymbolTableRecord"},
-                             {100, "AcDbLayerTableRecord"}, {2, "0"}, {70, "0"}, {62, "7"}, {6, "Continuous"},
-                             {0, "LAYER"}, {5, "11"}, {62, "4"}, {330, "2"}, {100, "AcDbLayerTableRecord"},
-                             {2, "DOORS"}, {70, "0"}, {6, "Continuous"},
+    Reader_fixture f(tables({{0, "TABLE"},
+                             {2, "LAYER"},
+                             {5, "2"},
+                             {330, "0"},
+                             {100, "AcDbSymbolTable"},
+                             {70, "2"},
+                             {0, "LAYER"},
+                             {5, "10"},
+                             {330, "2"},
+                             {100, "AcDbSymbolTableRecord"},
+                             {100, "AcDbLayerTableRecord"},
+                             {2, "0"},
+                             {70, "0"},
+                             {62, "7"},
+                             {6, "Continuous"},
+                             {0, "LAYER"},
+                             {5, "11"},
+                             {62, "4"},
+                             {330, "2"},
+                             {100, "AcDbLayerTableRecord"},
+                             {2, "DOORS"},
+                             {70, "0"},
+                             {6, "Continuous"},
                              {0, "ENDTAB"}}));
     ASSERT_TRUE(f.reader.find_section("TABLES"));
     EXPECT_TRUE(f.reader.read_tables());
@@ -164,8 +217,16 @@ TEST(DxfTables, LayerNamesAfterHandleAndSubclassGroups)
 
 TEST(DxfTables, OtherTablesAreReportedOnceByName)
 {
-    Reader_fixture f(tables({{0, "TABLE"}, {2, "LTYPE"}, {0, "LTYPE"}, {2, "DASHED"}, {0, "LTYPE"},
-                             {2, "CONTINUOUS"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "STYLE"}, {0, "ENDTAB"}}));
+    Reader_fixture f(tables({{0, "TABLE"},
+                             {2, "LTYPE"},
+                             {0, "LTYPE"},
+                             {2, "DASHED"},
+                             {0, "LTYPE"},
+                             {2, "CONTINUOUS"},
+                             {0, "ENDTAB"},
+                             {0, "TABLE"},
+                             {2, "STYLE"},
+                             {0, "ENDTAB"}}));
     ASSERT_TRUE(f.reader.find_section("TABLES"));
     EXPECT_TRUE(f.reader.read_tables());
     EXPECT_EQ(f.messages, (std::vector<std::string>{"LTYPE", "STYLE"}));
@@ -181,18 +242,38 @@ TEST(DxfTables, ViewportAspectRatio)
         std::vector<std::string> messages;
     } cases[] = {
         {"no entries", tables({{0, "TABLE"}, {2, "VPORT"}, {70, "0"}, {0, "ENDTAB"}}), 1.0, {}},
-        {"active", tables({{0, "TABLE"}, {2, "VPORT"}, {0, "VPORT"}, {2, "*ACTIVE"}, {41, "1.5"}, {0, "ENDTAB"}}),
-         1.5, {}},
+        {"active",
+         tables({{0, "TABLE"}, {2, "VPORT"}, {0, "VPORT"}, {2, "*ACTIVE"}, {41, "1.5"}, {0, "ENDTAB"}}),
+         1.5,
+         {}},
         {"other entry first",
-         tables({{0, "TABLE"}, {2, "VPORT"}, {0, "VPORT"}, {2, "SIDE"}, {41, "3"}, {0, "VPORT"}, {2, "*ACTIVE"},
-                 {41, "2"}, {0, "ENDTAB"}}),
-         2.0, {"SIDE"}},
-        {"no active entry", tables({{0, "TABLE"}, {2, "VPORT"}, {0, "VPORT"}, {2, "SIDE"}, {41, "3"}, {0, "ENDTAB"}}),
-         1.0, {"SIDE"}},
+         tables({{0, "TABLE"},
+                 {2, "VPORT"},
+                 {0, "VPORT"},
+                 {2, "SIDE"},
+                 {41, "3"},
+                 {0, "VPORT"},
+                 {2, "*ACTIVE"},
+                 {41, "2"},
+                 {0, "ENDTAB"}}),
+         2.0,
+         {"SIDE"}},
+        {"no active entry",
+         tables({{0, "TABLE"}, {2, "VPORT"}, {0, "VPORT"}, {2, "SIDE"}, {41, "3"}, {0, "ENDTAB"}}),
+         1.0,
+         {"SIDE"}},
         {"the last 41 wins",
-         tables({{0, "TABLE"}, {2, "VPORT"}, {0, "VPORT"}, {2, "*ACTIVE"}, {41, "2"}, {0, "VPORT"}, {2, "LATER"},
-                 {41, "0.5"}, {0, "ENDTAB"}}),
-         0.5, {}},
+         tables({{0, "TABLE"},
+                 {2, "VPORT"},
+                 {0, "VPORT"},
+                 {2, "*ACTIVE"},
+                 {41, "2"},
+                 {0, "VPORT"},
+                 {2, "LATER"},
+                 {41, "0.5"},
+                 {0, "ENDTAB"}}),
+         0.5,
+         {}},
     };
     for (const auto& c : cases) {
         Reader_fixture f(c.contents);
@@ -216,7 +297,8 @@ TEST(DxfTables, FailWhenTheDataEnds)
 
 TEST(DxfTables, ABadLayerColourRaises)
 {
-    Reader_fixture f(tables({{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"}, {62, "red"}, {0, "ENDTAB"}}));
+    Reader_fixture f(
+        tables({{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"}, {62, "red"}, {0, "ENDTAB"}}));
     ASSERT_TRUE(f.reader.find_section("TABLES"));
     EXPECT_THROW(f.reader.read_tables(), DXF_read_exception);
     EXPECT_EQ(f.layer_names(), (std::vector<std::string>{"A"}));

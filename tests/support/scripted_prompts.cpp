@@ -5,7 +5,10 @@ Scripted_prompts::Scripted_prompts(std::deque<Prompt_answer> answers) : answers_
     install_prompts(this);
 }
 
-Scripted_prompts::~Scripted_prompts() { install_prompts(nullptr); }
+Scripted_prompts::~Scripted_prompts()
+{
+    install_prompts(nullptr);
+}
 
 Prompt_answer Scripted_prompts::system_message_box(std::string_view title, std::string_view text,
                                                    Prompt_buttons buttons, Prompt_icon icon)
@@ -28,7 +31,10 @@ void Scripted_prompts::warning_dialog(std::string_view text)
     shown.push_back({Kind::warning, "", std::string(text), Prompt_buttons::ok, Prompt_icon::none});
 }
 
-void Scripted_prompts::pause(int milliseconds) { pauses.push_back(milliseconds); }
+void Scripted_prompts::pause(int milliseconds)
+{
+    pauses.push_back(milliseconds);
+}
 
 std::vector<std::string> Scripted_prompts::texts() const
 {
