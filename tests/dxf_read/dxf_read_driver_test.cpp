@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 
 namespace {
 
@@ -206,6 +207,37 @@ TEST(DxfReadFile, TheReaderFreesWhatWasNotTaken)
     }
     EXPECT_EQ(layers_in_memory, layers);
     EXPECT_EQ(entities_in_memory, entities);
+}
+
+} // namespace
+
+namespace {
+
+// Runs out of memory when the bar is shown for the entities.
+class Exhausted_progress_box : public Recording_progress_box {
+public:
+    void show(Thinking_anchor anchor, std::string_view message, bool with_bar) override
+    {
+        Recording_progress_box::show(anchor, message, with_bar);
+        if (with_bar && ++bar_shows == 2)
+            throw std::bad_alloc();
+    }
+    int bar_shows = 0;
+};
+
+TEST(DxfReadFile, RunningOutOfMemoryEndsTheReadWithAWarning)
+{
+    Temp_file file(section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof);
+    Scripted_prompts prompts;
+    Exhausted_progress_box progress;
+    DXF_Reader reader(file.path_string());
+    EXPECT_TRUE(reader.read_file());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].kind, Scripted_prompts::Kind::warning);
+    EXPECT_EQ(prompts.shown[0].text, std::bad_alloc().what());
+    EXPECT_EQ(progress.events,
+              (std::vector<std::string>{reading, no_header, reading, "hide", scanning, "hide"}));
+    EXPECT_EQ(reader.layers().size(), 2u); // the tables were read
 }
 
 } // namespace
