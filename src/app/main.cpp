@@ -1,27 +1,39 @@
-#include <QApplication>
-#include <QLabel>
-
+#include "app/cad_demo_form.h"
+#include "app/tracking_form.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
+#include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_prompts.h"
 #include "platform/qt/thinking_box.h"
+
+#include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("dxfscope");
-    Qt_prompts qt_prompts;
-    install_prompts(&qt_prompts);
+
+    // The progress box and the prompts exist before any window; the live
+    // counters start at 0 with the program.
     TThinking_box Thinking_box;
     install_progress_box(&Thinking_box);
+    Qt_prompts qt_prompts;
+    install_prompts(&qt_prompts);
 
-    QLabel window("dxfscope - a viewer for ASCII DXF drawings");
-    window.setWindowTitle("CAD_Demo_Form");
-    window.setMinimumSize(564, 483);
-    window.setAlignment(Qt::AlignCenter);
-    window.show();
-    const int status = QApplication::exec();
-    install_progress_box(nullptr);
+    int status = 0;
+    {
+        Qt_file_dialogs dialogs;
+        TCAD_Demo_Form CAD_Demo_Form(dialogs);
+        dialogs.set_owner(&CAD_Demo_Form);
+        TTrackingForm TrackingForm(&CAD_Demo_Form);
+        CAD_Demo_Form.set_tracking_form(&TrackingForm);
+
+        CAD_Demo_Form.showMaximized();
+        status = QApplication::exec();
+        // The windows go first (the tracking window before its owner), then
+        // the progress box.
+    }
     install_prompts(nullptr);
+    install_progress_box(nullptr);
     return status;
 }

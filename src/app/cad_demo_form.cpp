@@ -1,0 +1,599 @@
+#include "app/cad_demo_form.h"
+
+#include "app/paint_lists.h"
+#include "app/readout_number.h"
+#include "app/save_name.h"
+#include "app/tracking_form.h"
+#include "database/dxf_layer.h"
+#include "database/dxf_object.h"
+#include "database/entity_list.h"
+#include "entities/entity.h"
+#include "geometry/display_text.h"
+#include "platform/file_dialogs.h"
+#include "platform/progress.h"
+#include "platform/prompts.h"
+#include "platform/qt/painter_canvas.h"
+#include "view/zoom_panel.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSvgGenerator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <filesystem>
+#include <new>
+
+namespace {
+
+constexpr int fit_margin = 20;
+constexpr int tracking_interval_ms = 100;
+constexpr Screen_colour complement_mask = 0xFFFFFF;
+
+const char* const memo_lines[] = {
+    "Some ",         "Groupcodes ", "are skipped ", "by this DXF ", "reader code. ", "Mostly these ",
+    "will be part of ", "the 'Blocks' ", "section. The ", "skipped ",  "codes are ",    "displayed in ",
+    "the listbox ",  "below - so ", "that you ",    "know what ",   "isn't read.",
+};
+
+QString shown(const std::string& bytes) { return QString::fromStdString(display_text(bytes)); }
+
+// A command that fails stops where it failed: its text goes to a message box
+// and the progress box is taken down, so nothing unwinds through Qt.
+template <class Command>
+void run_command(Command&& command)
+{
+    try {
+        command();
+    } catch (const std::bad_alloc&) {
+        hide_thinking();
+        prompts().plain_message_box("Out of memory");
+    } catch (const std::exception& error) {
+        hide_thinking();
+        prompts().plain_message_box(error.what());
+    }
+}
+
+QFrame* make_panel(QWidget* parent, QFrame::Shadow shadow = QFrame::Raised)
+{
+    auto* panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(shadow);
+    return panel;
+}
+
+QLabel* add_count_row(QGridLayout* grid, int row, const char* title, QWidget* parent)
+{
+    grid->addWidget(new QLabel(title, parent), row, 0);
+    auto* value = new QLabel("0", parent);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(value, row, 1);
+    return value;
+}
+
+bool file_exists(const std::string& file_name)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(file_name, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+} // namespace
+
+// ---- Listing_box ----
+
+void Listing_box::keyPressEvent(QKeyEvent* event)
+{
+    if (OnKeyDown)
+        OnKeyDown(event->key());
+    QListWidget::keyPressEvent(event);
+}
+
+void Listing_box::keyReleaseEvent(QKeyEvent* event)
+{
+    QListWidget::keyReleaseEvent(event);
+    if (OnKeyUp && !event->isAutoRepeat())
+        OnKeyUp(event->key());
+}
+
+void Listing_box::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    if (OnMouseUp)
+        OnMouseUp();
+}
+
+// ---- TCAD_Demo_Form ----
+
+TCAD_Demo_Form::TCAD_Demo_Form(File_dialogs& dialogs) : dialogs_(dialogs)
+{
+    setObjectName("CAD_Demo_Form");
+    setWindowTitle("CAD_Demo_Form");
+    QFont form_font = font();
+    form_font.setPixelSize(11);
+    setFont(form_font);
+    resize(564, 483);
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    auto* rows = new QVBoxLayout(client);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+
+    build_tool_bar();
+    rows->addWidget(Panel1);
+
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(0);
+    rows->addLayout(columns, 1);
+    columns->addWidget(build_side_bar());
+    Zoombox = new Zoom_panel(client);
+    Zoombox->setObjectName("Zoombox");
+    columns->addWidget(Zoombox, 1);
+
+    Track_timer = new QTimer(this);
+    Track_timer->setInterval(tracking_interval_ms);
+    connect(Track_timer, &QTimer::timeout, this, [this] { Track_timerTimer(); });
+
+    connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(); });
+    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(); });
+    connect(CopyClipButton, &QPushButton::clicked, this, [this] { CopyClipButtonClick(); });
+    connect(Repaint_button, &QPushButton::clicked, this, [this] { Repaint_buttonClick(); });
+    connect(delete_, &QPushButton::clicked, this, [this] { deleteClick(); });
+    connect(Track_mouse, &QCheckBox::toggled, this, [this] { Track_mouseClick(); });
+    Files_listbox->OnKeyDown = [this](int key) { Files_listboxKeyDown(key); };
+    Files_listbox->OnKeyUp = [this](int) { update_selection(); };
+    Files_listbox->OnMouseUp = [this] { update_selection(); };
+
+    Zoombox->OnPaint = [this](QObject*, Canvas& canvas) { ZoomboxPaint(canvas); };
+    Zoombox->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) { ZoomboxMouseMove(x, y); };
+}
+
+TCAD_Demo_Form::~TCAD_Demo_Form()
+{
+    // The picture must not be redrawn from a drawing that is going away.
+    Zoombox->OnPaint = nullptr;
+    Zoombox->OnMouseMove = nullptr;
+}
+
+void TCAD_Demo_Form::set_tracking_form(TTrackingForm* tracking_form)
+{
+    TrackingForm = tracking_form;
+    if (TrackingForm)
+        TrackingForm->OnClose = [this] { Track_mouse->setChecked(false); };
+}
+
+void TCAD_Demo_Form::build_tool_bar()
+{
+    Panel1 = make_panel(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFixedHeight(33);
+    LoadButton = new QPushButton("Load Data", Panel1);
+    SaveButton = new QPushButton("Save Data", Panel1);
+    CopyClipButton = new QPushButton("Copy to Clipboard", Panel1);
+    auto* buttons = new QHBoxLayout(Panel1);
+    buttons->setContentsMargins(4, 2, 4, 2);
+    buttons->addWidget(LoadButton);
+    buttons->addWidget(SaveButton);
+    buttons->addWidget(CopyClipButton);
+    buttons->addStretch(1);
+}
+
+QFrame* TCAD_Demo_Form::build_side_bar()
+{
+    Panel10 = make_panel(this);
+    Panel10->setObjectName("Panel10");
+    Panel10->setFixedWidth(203);
+
+    Panel5 = make_panel(Panel10);
+    Panel5->setObjectName("Panel5");
+    Panel5->setFixedWidth(117);
+    Files_listbox = new Listing_box(Panel5);
+    Files_listbox->setObjectName("Files_listbox");
+    Files_listbox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* stack = new QVBoxLayout(Panel5);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(build_options());
+    stack->addWidget(Files_listbox, 1);
+    stack->addWidget(build_delete_panel());
+    stack->addWidget(build_counts());
+
+    auto* columns = new QHBoxLayout(Panel10);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    columns->addWidget(Panel5);
+    columns->addWidget(build_notes(), 1);
+    return Panel10;
+}
+
+QFrame* TCAD_Demo_Form::build_options()
+{
+    Panel3 = make_panel(Panel5);
+    Panel3->setObjectName("Panel3");
+    Panel3->setFixedHeight(118);
+    Thick_lines = new QCheckBox("Thick lines", Panel3);
+    draw_vertices = new QCheckBox("Draw vertices", Panel3);
+    Fill_closed = new QCheckBox("Fill closed", Panel3);
+    Track_mouse = new QCheckBox("Track mouse", Panel3);
+    Repaint_button = new QPushButton("Repaint", Panel3);
+    auto* options = new QVBoxLayout(Panel3);
+    options->setContentsMargins(6, 4, 6, 4);
+    options->setSpacing(1);
+    for (QWidget* option : {static_cast<QWidget*>(Thick_lines), static_cast<QWidget*>(draw_vertices),
+                            static_cast<QWidget*>(Fill_closed), static_cast<QWidget*>(Track_mouse)})
+        options->addWidget(option);
+    options->addStretch(1);
+    options->addWidget(Repaint_button);
+    return Panel3;
+}
+
+QFrame* TCAD_Demo_Form::build_delete_panel()
+{
+    Panel15 = make_panel(Panel5);
+    Panel15->setObjectName("Panel15");
+    Panel15->setFixedHeight(63);
+    C_remove_layers = new QCheckBox("Bin empty layers", Panel15);
+    C_remove_layers->setChecked(true);
+    delete_ = new QPushButton("Delete", Panel15);
+    delete_->setObjectName("delete");
+    auto* rows = new QVBoxLayout(Panel15);
+    rows->setContentsMargins(6, 4, 6, 4);
+    rows->addWidget(C_remove_layers);
+    rows->addWidget(delete_);
+    return Panel15;
+}
+
+QFrame* TCAD_Demo_Form::build_counts()
+{
+    Panel6 = make_panel(Panel5);
+    Panel6->setObjectName("Panel6");
+    Panel6->setFixedHeight(163);
+
+    Panel9 = make_panel(Panel6);
+    Panel9->setObjectName("Panel9");
+    auto* selection_rows = new QGridLayout(Panel9);
+    selection_rows->setContentsMargins(6, 2, 6, 2);
+    selection_rows->setVerticalSpacing(0);
+    selection_rows->addWidget(new QLabel("Selection", Panel9), 0, 0, 1, 2, Qt::AlignHCenter);
+    vert_lab = add_count_row(selection_rows, 1, "Vertices", Panel9);
+    line_lab = add_count_row(selection_rows, 2, "Lines", Panel9);
+    polyo_lab = add_count_row(selection_rows, 3, "Polys(open)", Panel9);
+    polyc_lab = add_count_row(selection_rows, 4, "Polys(closed)", Panel9);
+
+    Panel7 = make_panel(Panel6);
+    Panel7->setObjectName("Panel7");
+    Panel7->setFixedHeight(73);
+    auto* memory_rows = new QGridLayout(Panel7);
+    memory_rows->setContentsMargins(6, 1, 6, 1);
+    memory_rows->setVerticalSpacing(0);
+    memory_rows->addWidget(new QLabel("Memory", Panel7), 0, 0, 1, 2, Qt::AlignHCenter);
+    T_entities = add_count_row(memory_rows, 1, "Entities", Panel7);
+    T_Lists = add_count_row(memory_rows, 2, "E_Lists", Panel7);
+    T_Layers = add_count_row(memory_rows, 3, "Layers", Panel7);
+    T_Objs = add_count_row(memory_rows, 4, "File_objs", Panel7);
+
+    auto* stack = new QVBoxLayout(Panel6);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(Panel9, 1);
+    stack->addWidget(Panel7);
+    return Panel6;
+}
+
+QFrame* TCAD_Demo_Form::build_notes()
+{
+    Panel2 = make_panel(Panel10);
+    Panel2->setObjectName("Panel2");
+    Memo1 = new QPlainTextEdit(Panel2);
+    Memo1->setObjectName("Memo1");
+    Memo1->setFixedHeight(229);
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (const char* line : memo_lines)
+        Memo1->appendPlainText(line);
+    // Centre every line.
+    QTextCursor all(Memo1->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    all.mergeBlockFormat(centred);
+
+    Messages = new QListWidget(Panel2);
+    Messages->setObjectName("Messages");
+    Messages->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    auto* stack = new QVBoxLayout(Panel2);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(Memo1);
+    stack->addWidget(Messages, 1);
+    return Panel2;
+}
+
+// ---- Commands ----
+
+void TCAD_Demo_Form::LoadButtonClick()
+{
+    run_command([this] {
+        const std::optional<File_choice> choice = dialogs_.open_file();
+        if (!choice)
+            return;
+        if (!file_exists(choice->file_name)) {
+            prompts().plain_message_box("File not found");
+            return;
+        }
+        repaint();
+        if (choice->filter_index == 1)
+            load_file(choice->file_name);
+        data_loaded = true;
+        refresh_listing(true);
+        Zoombox->fit_to_extents(fit_margin, fit_margin, loaded.min_extent.x, loaded.max_extent.x,
+                                loaded.min_extent.y, loaded.max_extent.y, loaded.aspect_ratio);
+        Zoombox->paint_box->redraw();
+    });
+}
+
+void TCAD_Demo_Form::load_file(const std::string& file_name)
+{
+    // The notes of a read that failed half way are kept too.
+    struct Show_messages_after {
+        TCAD_Demo_Form& form;
+        ~Show_messages_after() { form.show_new_messages(); }
+    } show_messages{*this};
+    loaded.load_file(file_name, &message_list);
+}
+
+void TCAD_Demo_Form::show_new_messages()
+{
+    QStringList lines;
+    for (std::size_t i = static_cast<std::size_t>(Messages->count()); i < message_list.size(); ++i)
+        lines << shown(message_list[i]);
+    Messages->addItems(lines);
+}
+
+void TCAD_Demo_Form::refresh_listing(bool select_all)
+{
+    Files_listbox->clear();
+    listing.clear();
+    if (loaded.drawing) {
+        if (C_remove_layers->isChecked())
+            loaded.drawing->remove_empty_layers_and_lists();
+        if (loaded.drawing->num_layers() == 0)
+            loaded.drawing.reset();
+        else
+            loaded.drawing->copy_to_strings(listing);
+    }
+    QStringList texts;
+    for (const Listing_entry& entry : listing)
+        texts << shown(entry.text);
+    Files_listbox->addItems(texts);
+    if (select_all)
+        Files_listbox->selectAll();
+    update_selection();
+}
+
+void TCAD_Demo_Form::update_selection()
+{
+    selection.entity_lists.clear();
+    for (int i = Files_listbox->count() - 1; i >= 0; --i) {
+        QListWidgetItem* item = Files_listbox->item(i);
+        if (!item->isSelected())
+            continue;
+        if (Entity_List* list = listing[static_cast<std::size_t>(i)].list)
+            selection.entity_lists.push_back(list);
+        else
+            item->setSelected(false);
+    }
+
+    std::int64_t vertices = 0, lines = 0, open_polys = 0, closed_polys = 0;
+    for (const Entity_List* list : selection.entity_lists) {
+        vertices += list->num_vertices();
+        lines += list->num_lines();
+        open_polys += list->num_open_polylines();
+        closed_polys += list->num_closed_polylines();
+    }
+    vert_lab->setText(QString::number(vertices));
+    line_lab->setText(QString::number(lines));
+    polyo_lab->setText(QString::number(open_polys));
+    polyc_lab->setText(QString::number(closed_polys));
+    T_entities->setText(QString::number(entities_in_memory));
+    T_Lists->setText(QString::number(entity_lists_in_memory));
+    T_Layers->setText(QString::number(layers_in_memory));
+    T_Objs->setText(QString::number(DXF_Objects_in_memory));
+
+    hit_entity = nullptr;
+    hit_point = Point3D{};
+}
+
+void TCAD_Demo_Form::Repaint_buttonClick() { Zoombox->paint_box->redraw(); }
+
+void TCAD_Demo_Form::ZoomboxPaint(Canvas& canvas) { draw_selected_lists(canvas); }
+
+void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
+{
+    std::vector<const Entity_List*> lists;
+    for (int i = 0; i < Files_listbox->count(); ++i) {
+        const Entity_List* list = listing[static_cast<std::size_t>(i)].list;
+        if (list && Files_listbox->item(i)->isSelected())
+            lists.push_back(list);
+    }
+    const Paint_options options{Thick_lines->isChecked(), Fill_closed->isChecked(), draw_vertices->isChecked()};
+    paint_lists(canvas, Zoombox->map_fn(), lists, options);
+}
+
+// One picture of the drawing area's size, drawn as the screen is but without
+// a background: as SVG for programs that take vector pictures and as an
+// image for the rest. The screen is not touched.
+void TCAD_Demo_Form::CopyClipButtonClick()
+{
+    run_command([this] {
+        const QSize size = Zoombox->paint_box->size();
+
+        QBuffer svg_bytes;
+        svg_bytes.open(QIODevice::WriteOnly);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&svg_bytes);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        generator.setTitle("CAD_Demo_Form");
+        {
+            QPainter painter(&generator);
+            PainterCanvas canvas(painter);
+            draw_selected_lists(canvas);
+        }
+
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            PainterCanvas canvas(painter);
+            draw_selected_lists(canvas);
+        }
+
+        auto* picture = new QMimeData;
+        picture->setData("image/svg+xml", svg_bytes.data());
+        picture->setImageData(image);
+        QApplication::clipboard()->setMimeData(picture);
+    });
+}
+
+void TCAD_Demo_Form::Files_listboxKeyDown(int key)
+{
+    if (key == Qt::Key_Delete)
+        deleteClick();
+}
+
+void TCAD_Demo_Form::deleteClick()
+{
+    run_command([this] {
+        const std::size_t n = selection.entity_lists.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Entity_List* list = selection.entity_lists[i];
+            // Copied: the lookup goes on while the list is destroyed.
+            const std::string list_name = list->name;
+            list->parent_layer->delete_list(list_name, true);
+        }
+        refresh_listing(false);
+    });
+}
+
+void TCAD_Demo_Form::SaveButtonClick()
+{
+    run_command([this] {
+        const std::optional<File_choice> choice = dialogs_.save_file();
+        if (!choice)
+            return;
+        show_thinking(static_cast<QWidget*>(this), "Saving data");
+        if (choice->filter_index == 1) {
+            const std::string file_name = dxf_save_name(choice->file_name);
+            dialogs_.set_save_file_name(file_name);
+            selection.save_to_DXF_file(file_name);
+        }
+        hide_thinking();
+    });
+}
+
+// ---- Mouse tracking ----
+
+void TCAD_Demo_Form::Track_mouseClick()
+{
+    if (Track_mouse->isChecked()) {
+        if (TrackingForm) {
+            TrackingForm->show();
+            TrackingForm->raise();
+        }
+        Track_timer->start();
+    } else {
+        if (TrackingForm)
+            TrackingForm->hide();
+        Track_timer->stop();
+    }
+}
+
+void TCAD_Demo_Form::ZoomboxMouseMove(int x, int y)
+{
+    mouse_x = x;
+    mouse_y = y;
+    // Arming a running timer does not restart it: while the mouse keeps
+    // moving, a tick still comes every interval.
+    if (Track_mouse->isChecked() && !Track_timer->isActive())
+        Track_timer->start();
+}
+
+Tracking_mode TCAD_Demo_Form::tracking_mode() const
+{
+    const bool nearest = TrackingForm == nullptr || TrackingForm->R_nearest->isChecked();
+    return nearest ? Tracking_mode::nearest : Tracking_mode::inside;
+}
+
+void TCAD_Demo_Form::Track_timerTimer()
+{
+    run_command([this] {
+        if (!Track_mouse->isChecked() || !data_loaded) {
+            Track_timer->stop();
+            return;
+        }
+        const World_xy world = Zoombox->screen_to_world(Screen_point{mouse_x, mouse_y});
+        const Tick_outcome outcome =
+            tracking_tick(selection, tracking_mode(), make_point3D(world.x, world.y, 0), hit_entity, hit_point);
+        if (outcome.highlight_changed)
+            highlight(outcome.previous);
+        if (outcome.readout_changed)
+            show_readout();
+        Track_timer->stop();
+    });
+}
+
+// Drawn on the picture at once, with the pen width and brush the last paint
+// left: the previous entity in its own colour over its highlight, then the
+// new one in the complement of its colour. The next repaint draws every
+// entity in its own colour again.
+void TCAD_Demo_Form::highlight(DXF_Entity* previous)
+{
+    DXF_Entity* current = hit_entity;
+    const ::coord_convert map_fn = Zoombox->map_fn();
+    Zoombox->paint_box->draw_now([&](Canvas& canvas) {
+        if (previous)
+            previous->Draw(canvas, map_fn);
+        // The entity keeps its own colour whatever the drawing does.
+        struct Restore_colour {
+            DXF_Entity& entity;
+            Screen_colour own;
+            ~Restore_colour() { entity.colour = own; }
+        } restore{*current, current->colour};
+        current->colour = restore.own ^ complement_mask;
+        current->Draw(canvas, map_fn);
+    });
+}
+
+void TCAD_Demo_Form::show_readout()
+{
+    if (!TrackingForm)
+        return;
+    const std::string separator = QLocale().decimalPoint().toStdString();
+    TrackingForm->Tr_X->setText(QString::fromStdString(readout_number_text(hit_point.x, separator)));
+    TrackingForm->Tr_Y->setText(QString::fromStdString(readout_number_text(hit_point.y, separator)));
+    TrackingForm->Tr_Z->setText(QString::fromStdString(readout_number_text(hit_point.z, separator)));
+    TrackingForm->Tr_P->setText(QString::number(hit_entity->count_points()));
+    if (TrackingForm->T_extended->isChecked()) {
+        QString details = shown(hit_entity->details());
+        details.remove('\r');
+        TrackingForm->T_info_box->setPlainText(details);
+    }
+}

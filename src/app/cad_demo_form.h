@@ -1,0 +1,143 @@
+#pragma once
+
+#include "app/tracking_tick.h"
+#include "database/loaded_drawing.h"
+#include "database/selection_lists.h"
+#include "geometry/point3d.h"
+
+#include <QListWidget>
+#include <QMainWindow>
+
+#include <string>
+#include <vector>
+
+class Canvas;
+class DXF_Entity;
+class File_dialogs;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class TTrackingForm;
+class Zoom_panel;
+
+// The listing's list box: raises the key and mouse-up events of the main
+// window after the box has handled them itself, and the key-down event
+// before.
+class Listing_box : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+    std::function<void(int key)> OnKeyDown;
+    std::function<void(int key)> OnKeyUp;
+    std::function<void()> OnMouseUp;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// The main window: loads and merges DXF files into one drawing, lists its
+// layers and entity lists, draws the selected lists, copies the picture to
+// the clipboard, deletes and saves the selected lists, shows the counts and
+// runs mouse tracking with the tracking window.
+//
+// Every command catches what goes wrong, shows its text in a message box,
+// stops there and hides the progress box: nothing is thrown into the event
+// loop.
+class TCAD_Demo_Form : public QMainWindow {
+public:
+    // dialogs is borrowed and must outlive the window.
+    explicit TCAD_Demo_Form(File_dialogs& dialogs);
+    ~TCAD_Demo_Form() override;
+
+    // The tracking window this window shows and hides; borrowed.
+    void set_tracking_form(TTrackingForm* tracking_form);
+
+    // Commands and handlers.
+    void LoadButtonClick();
+    void SaveButtonClick();
+    void CopyClipButtonClick();
+    void deleteClick();
+    void Repaint_buttonClick();
+    void Track_mouseClick();
+    void ZoomboxMouseMove(int x, int y);
+    void Track_timerTimer();
+
+    // Operations of the window.
+    void load_file(const std::string& file_name);
+    void refresh_listing(bool select_all);
+    void update_selection();
+
+    // Controls; owned through Qt's parent chain.
+    QFrame* Panel1;
+    QPushButton* LoadButton;
+    QPushButton* SaveButton;
+    QPushButton* CopyClipButton;
+    QFrame* Panel10;
+    QFrame* Panel5;
+    QFrame* Panel3;
+    QCheckBox* Thick_lines;
+    QCheckBox* draw_vertices;
+    QCheckBox* Fill_closed;
+    QCheckBox* Track_mouse;
+    QPushButton* Repaint_button;
+    Listing_box* Files_listbox;
+    QFrame* Panel15;
+    QCheckBox* C_remove_layers;
+    QPushButton* delete_; // the "Delete" button
+    QFrame* Panel6;
+    QFrame* Panel9;
+    QLabel* vert_lab;
+    QLabel* line_lab;
+    QLabel* polyo_lab;
+    QLabel* polyc_lab;
+    QFrame* Panel7;
+    QLabel* T_entities;
+    QLabel* T_Lists;
+    QLabel* T_Layers;
+    QLabel* T_Objs;
+    QFrame* Panel2;
+    QPlainTextEdit* Memo1;
+    QListWidget* Messages;
+    Zoom_panel* Zoombox;
+    QTimer* Track_timer;
+
+    // Everything loaded so far: the drawing (or none), the extents of all
+    // files loaded and the first file's aspect ratio.
+    Loaded_drawing loaded;
+    bool data_loaded = false;
+    int mouse_x = 0;
+    int mouse_y = 0;
+    selection_lists selection;
+    DXF_Entity* hit_entity = nullptr; // not owned
+    Point3D hit_point{};
+
+    // The reader's notes on skipped content; the Messages list shows them.
+    std::vector<std::string> message_list;
+
+    // The listing's entries, one per item of Files_listbox, in order.
+    std::vector<Listing_entry> listing;
+
+private:
+    void build_tool_bar();
+    QFrame* build_side_bar();
+    QFrame* build_options();
+    QFrame* build_delete_panel();
+    QFrame* build_counts();
+    QFrame* build_notes();
+
+    void ZoomboxPaint(Canvas& canvas);
+    void draw_selected_lists(Canvas& canvas);
+    void Files_listboxKeyDown(int key);
+    void show_new_messages();
+    void highlight(DXF_Entity* previous);
+    void show_readout();
+    Tracking_mode tracking_mode() const;
+
+    File_dialogs& dialogs_;
+    TTrackingForm* TrackingForm = nullptr;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QRadioButton;
+
+// The small always-on-top tool window of mouse tracking: the point found, the
+// number of points of the entity found, the search mode and, on request, the
+// entity's description. Closing it only hides it.
+class TTrackingForm : public QWidget {
+public:
+    explicit TTrackingForm(QWidget* owner = nullptr);
+
+    // Widens the window and shows the description, or returns it to its
+    // small size.
+    void T_extendedClick();
+
+    // Run when the user closes the window.
+    std::function<void()> OnClose;
+
+    QFrame* Panel1;
+    QFrame* Panel2;
+    QLabel* Label1;
+    QLabel* Label8;
+    QLabel* Label9;
+    QLabel* Label10;
+    QLabel* Tr_X;
+    QLabel* Tr_Y;
+    QLabel* Tr_Z;
+    QLabel* Tr_P;
+    QRadioButton* R_nearest;
+    QRadioButton* R_inside;
+    QCheckBox* T_extended;
+    QPlainTextEdit* T_info_box;
+
+    static constexpr int small_width = 128;
+    static constexpr int small_height = 140;
+    static constexpr int extended_width = 312;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormShow();
+    void FormClose();
+};
