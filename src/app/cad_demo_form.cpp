@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QVBoxLayout>
