@@ -29,6 +29,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSvgGenerator>
@@ -233,7 +234,7 @@ QFrame* TCAD_Demo_Form::build_options()
     Track_mouse = new QCheckBox("Track mouse", Panel3);
     Repaint_button = new QPushButton("Repaint", Panel3);
     auto* options = new QVBoxLayout(Panel3);
-    options->setContentsMargins(6, 4, 6, 4);
+    options->setContentsMargins(3, 3, 3, 3);
     options->setSpacing(1);
     for (QWidget* option : {static_cast<QWidget*>(Thick_lines), static_cast<QWidget*>(draw_vertices),
                             static_cast<QWidget*>(Fill_closed), static_cast<QWidget*>(Track_mouse)})
@@ -253,7 +254,7 @@ QFrame* TCAD_Demo_Form::build_delete_panel()
     delete_ = new QPushButton("Delete", Panel15);
     delete_->setObjectName("delete");
     auto* rows = new QVBoxLayout(Panel15);
-    rows->setContentsMargins(6, 4, 6, 4);
+    rows->setContentsMargins(3, 3, 3, 3);
     rows->addWidget(C_remove_layers);
     rows->addWidget(delete_);
     return Panel15;
@@ -300,20 +301,17 @@ QFrame* TCAD_Demo_Form::build_notes()
 {
     Panel2 = make_panel(Panel10);
     Panel2->setObjectName("Panel2");
-    Memo1 = new QPlainTextEdit(Panel2);
+    Memo1 = new QTextEdit(Panel2);
     Memo1->setObjectName("Memo1");
     Memo1->setFixedHeight(229);
     Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setLineWrapMode(QTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (const char* line : memo_lines)
-        Memo1->appendPlainText(line);
-    // Centre every line.
-    QTextCursor all(Memo1->document());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    all.mergeBlockFormat(centred);
+    Memo1->document()->setDocumentMargin(2);
+    for (const char* line : memo_lines) {
+        Memo1->append(line);
+        Memo1->setAlignment(Qt::AlignHCenter);
+    }
 
     Messages = new QListWidget(Panel2);
     Messages->setObjectName("Messages");

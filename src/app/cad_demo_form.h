@@ -17,7 +17,7 @@ class File_dialogs;
 class QCheckBox;
 class QFrame;
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QTimer;
 class TTrackingForm;
@@ -101,7 +101,7 @@ public:
     QLabel* T_Layers;
     QLabel* T_Objs;
     QFrame* Panel2;
-    QPlainTextEdit* Memo1;
+    QTextEdit* Memo1;
     QListWidget* Messages;
     Zoom_panel* Zoombox;
     QTimer* Track_timer;

@@ -75,6 +75,8 @@ TTrackingForm::TTrackingForm(QWidget* owner)
     box_palette.setColor(QPalette::Base, box_palette.color(QPalette::Button));
     T_info_box->setPalette(box_palette);
     T_info_box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The window's width decides the description's, never the other way.
+    T_info_box->setMinimumSize(1, 1);
     T_info_box->hide();
 
     auto* frame = new QHBoxLayout(Panel1);

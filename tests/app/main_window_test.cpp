@@ -1,0 +1,586 @@
+#include "app/cad_demo_form.h"
+#include "app/tracking_form.h"
+#include "database/dxf_layer.h"
+#include "database/dxf_object.h"
+#include "database/entity_list.h"
+#include "entities/entity.h"
+#include "support/recording_progress_box.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_file.h"
+#include "view/zoom_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// Layer 0 holds two lines (red along y = 0, green along y = 50), layer
+// WALLS a closed square and an arc; a SPLINE is passed over. Extents
+// (0, 0) to (100, 50), aspect ratio 1.
+const char* const first_file = "0\nSECTION\n2\nHEADER\n"
+                               "9\n$EXTMIN\n10\n0\n20\n0\n30\n0\n9\n$EXTMAX\n10\n100\n20\n50\n30\n0\n"
+                               "0\nENDSEC\n"
+                               "0\nSECTION\n2\nTABLES\n"
+                               "0\nTABLE\n2\nVPORT\n0\nVPORT\n2\n*ACTIVE\n41\n1.0\n0\nENDTAB\n"
+                               "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n62\n7\n0\nLAYER\n2\nWALLS\n62\n5\n0\nENDTAB\n"
+                               "0\nENDSEC\n"
+                               "0\nSECTION\n2\nENTITIES\n"
+                               "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n11\n100\n21\n0\n"
+                               "0\nLINE\n8\n0\n62\n3\n10\n0\n20\n50\n11\n100\n21\n50\n"
+                               "0\nPOLYLINE\n8\nWALLS\n66\n1\n70\n1\n"
+                               "0\nVERTEX\n10\n60\n20\n10\n0\nVERTEX\n10\n90\n20\n10\n"
+                               "0\nVERTEX\n10\n90\n20\n40\n0\nVERTEX\n10\n60\n20\n40\n0\nSEQEND\n"
+                               "0\nSPLINE\n8\n0\n"
+                               "0\nARC\n8\nWALLS\n10\n20\n20\n25\n40\n10\n50\n0\n51\n90\n"
+                               "0\nENDSEC\n0\nEOF\n";
+
+// Layer WALLS again and a new layer ROOF, one line each; a HATCH is passed
+// over. Extents (-50, -20) to (200, 80), aspect ratio 2.
+const char* const second_file = "0\nSECTION\n2\nHEADER\n"
+                                "9\n$EXTMIN\n10\n-50\n20\n-20\n30\n0\n9\n$EXTMAX\n10\n200\n20\n80\n30\n0\n"
+                                "0\nENDSEC\n"
+                                "0\nSECTION\n2\nTABLES\n"
+                                "0\nTABLE\n2\nVPORT\n0\nVPORT\n2\n*ACTIVE\n41\n2.0\n0\nENDTAB\n"
+                                "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nWALLS\n62\n2\n0\nLAYER\n2\nROOF\n62\n4\n0\nENDTAB\n"
+                                "0\nENDSEC\n"
+                                "0\nSECTION\n2\nENTITIES\n"
+                                "0\nLINE\n8\nWALLS\n10\n-50\n20\n-20\n11\n0\n21\n0\n"
+                                "0\nHATCH\n8\nROOF\n"
+                                "0\nLINE\n8\nROOF\n10\n150\n20\n80\n11\n200\n21\n80\n"
+                                "0\nENDSEC\n0\nEOF\n";
+
+const std::vector<std::string> first_listing = {"first.dxf", "  0",         "    Line_", "  WALLS",
+                                                "    Polyline_", "    Arc_"};
+
+constexpr QRgb rgb_of(Screen_colour colour)
+{
+    return qRgb(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                static_cast<int>((colour >> 16) & 0xFF)) &
+           0xFFFFFF;
+}
+constexpr QRgb red = 0xFF0000;
+constexpr QRgb cyan = 0x00FFFF; // red's complement
+
+// The real main window with its tracking window, shown on the offscreen
+// platform, with scripted dialogs and message boxes.
+class Main_window : public ::testing::Test {
+protected:
+    Main_window() : first(first_file, "first.dxf"), second(second_file, "second.dxf")
+    {
+        form = std::make_unique<TCAD_Demo_Form>(dialogs);
+        tracking = std::make_unique<TTrackingForm>(form.get());
+        form->set_tracking_form(tracking.get());
+        form->resize(800, 600);
+        form->show();
+        settle();
+    }
+
+    ~Main_window() override
+    {
+        tracking.reset();
+        form.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void load(const Temp_file& file, int filter_index = 1)
+    {
+        dialogs.open_answers.push_back(File_choice{file.path_string(), filter_index});
+        form->LoadButton->click();
+        settle();
+    }
+
+    std::vector<std::string> listing_texts() const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < form->Files_listbox->count(); ++i)
+            texts.push_back(form->Files_listbox->item(i)->text().toStdString());
+        return texts;
+    }
+
+    std::vector<std::string> selected_texts() const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < form->Files_listbox->count(); ++i)
+            if (form->Files_listbox->item(i)->isSelected())
+                texts.push_back(form->Files_listbox->item(i)->text().toStdString());
+        return texts;
+    }
+
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < form->Messages->count(); ++i)
+            texts.push_back(form->Messages->item(i)->text().toStdString());
+        return texts;
+    }
+
+    // Clicks an entry of the listing as a user does, control held to add to
+    // or take from the selection.
+    void click_entry(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QListWidget* box = form->Files_listbox;
+        const QPoint at = box->visualItemRect(box->item(row)).center();
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, modifiers, at);
+        settle();
+    }
+
+    Entity_List* list_at(int row) const { return form->listing.at(static_cast<std::size_t>(row)).list; }
+
+    Screen_point screen_of(double x, double y) const { return form->Zoombox->coord_convert(x, y); }
+
+    QRgb pixel_at(double x, double y) const
+    {
+        const Screen_point p = screen_of(x, y);
+        return form->Zoombox->paint_box->picture().pixel(p.X, p.Y) & 0xFFFFFF;
+    }
+
+    // The pointer moves to a world point and the tracking timer fires.
+    void track_at(double x, double y)
+    {
+        const Screen_point p = screen_of(x, y);
+        form->ZoomboxMouseMove(p.X, p.Y);
+        form->Track_timerTimer();
+    }
+
+    // Repaints the drawing area, as the Repaint button does, and waits for it.
+    void repaint_drawing()
+    {
+        form->Repaint_button->click();
+        form->Zoombox->paint_box->repaint();
+        settle();
+    }
+
+    QString label(const QLabel* l) const { return l->text(); }
+
+    Scripted_prompts prompts;
+    Recording_progress_box progress;
+    Scripted_file_dialogs dialogs;
+    Temp_file first;
+    Temp_file second;
+    std::unique_ptr<TCAD_Demo_Form> form;
+    std::unique_ptr<TTrackingForm> tracking;
+};
+
+} // namespace
+
+TEST_F(Main_window, StartsEmptyWithItsControlsAndNote)
+{
+    EXPECT_EQ(form->windowTitle(), "CAD_Demo_Form");
+    EXPECT_TRUE(form->C_remove_layers->isChecked());
+    EXPECT_EQ(form->C_remove_layers->text(), "Bin empty layers");
+    for (const QCheckBox* box : {form->Thick_lines, form->draw_vertices, form->Fill_closed, form->Track_mouse})
+        EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
+    EXPECT_EQ(form->LoadButton->text(), "Load Data");
+    EXPECT_EQ(form->SaveButton->text(), "Save Data");
+    EXPECT_EQ(form->CopyClipButton->text(), "Copy to Clipboard");
+    EXPECT_EQ(form->delete_->text(), "Delete");
+    EXPECT_EQ(form->Files_listbox->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(form->Memo1->toPlainText().split('\n').size(), 17);
+    EXPECT_TRUE(form->Memo1->toPlainText().startsWith("Some \nGroupcodes \nare skipped "));
+    EXPECT_TRUE(form->Memo1->toPlainText().endsWith("know what \nisn't read."));
+    EXPECT_EQ(form->Messages->count(), 0);
+    for (const QLabel* count : {form->vert_lab, form->line_lab, form->polyo_lab, form->polyc_lab, form->T_entities,
+                                form->T_Lists, form->T_Layers, form->T_Objs})
+        EXPECT_EQ(count->text(), "0");
+    EXPECT_FALSE(form->Track_timer->isActive());
+    EXPECT_EQ(form->Track_timer->interval(), 100);
+    EXPECT_FALSE(tracking->isVisible());
+    EXPECT_EQ(tracking->windowTitle(), "TrackingForm");
+    EXPECT_EQ(tracking->size(), QSize(128, 140));
+    EXPECT_TRUE(tracking->R_nearest->isChecked());
+    EXPECT_EQ(tracking->Tr_X->text(), "000000.000");
+    EXPECT_EQ(tracking->Tr_P->text(), "0");
+}
+
+TEST_F(Main_window, FirstLoadListsTheDrawingSelectsEveryListAndFitsTheView)
+{
+    load(first);
+
+    EXPECT_EQ(listing_texts(), first_listing);
+    // Everything was selected, then the drawing and layer entries dropped out.
+    EXPECT_EQ(selected_texts(), (std::vector<std::string>{"    Line_", "    Polyline_", "    Arc_"}));
+    // The selection runs from the bottom of the listing to the top.
+    EXPECT_EQ(form->selection.entity_lists, (std::vector<Entity_List*>{list_at(5), list_at(4), list_at(2)}));
+    EXPECT_EQ(messages(), std::vector<std::string>{"SPLINE"});
+    EXPECT_TRUE(form->data_loaded);
+
+    int vertices = 0, lines = 0, open_polys = 0, closed_polys = 0;
+    for (const Entity_List* list : form->selection.entity_lists) {
+        vertices += list->num_vertices();
+        lines += list->num_lines();
+        open_polys += list->num_open_polylines();
+        closed_polys += list->num_closed_polylines();
+    }
+    EXPECT_EQ(form->vert_lab->text(), QString::number(vertices));
+    EXPECT_EQ(form->line_lab->text(), QString::number(lines));
+    EXPECT_EQ(form->polyo_lab->text(), QString::number(open_polys));
+    EXPECT_EQ(form->polyc_lab->text(), "1");
+    EXPECT_EQ(form->T_entities->text(), QString::number(entities_in_memory));
+    EXPECT_EQ(form->T_entities->text(), "4");
+    EXPECT_EQ(form->T_Lists->text(), "3");
+    EXPECT_EQ(form->T_Layers->text(), "2");
+    EXPECT_EQ(form->T_Objs->text(), "1");
+
+    // The box sits centred in the drawing area, within the margins.
+    const Screen_point low = screen_of(0, 0);
+    const Screen_point high = screen_of(100, 50);
+    const QSize area = form->Zoombox->paint_box->size();
+    EXPECT_NEAR((low.X + high.X) / 2.0, area.width() / 2.0, 1.0);
+    EXPECT_NEAR((low.Y + high.Y) / 2.0, area.height() / 2.0, 1.0);
+    EXPECT_GE(low.X, 19);
+    EXPECT_LE(high.X, area.width() - 19);
+
+    // Painted: the red line along y = 0 is on the screen.
+    form->Zoombox->paint_box->repaint();
+    EXPECT_EQ(pixel_at(50, 0), red);
+}
+
+TEST_F(Main_window, SecondLoadMergesRefitsToBothAndKeepsTheFirstAspectRatio)
+{
+    load(first);
+    load(second);
+
+    EXPECT_EQ(listing_texts(), (std::vector<std::string>{"first.dxf", "  0", "    Line_", "  WALLS", "    Polyline_",
+                                                         "    Arc_", "    Line_", "  ROOF", "    Line_"}));
+    EXPECT_EQ(selected_texts().size(), 5u);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"SPLINE", "HATCH"}));
+    EXPECT_EQ(form->T_Objs->text(), "1");
+    EXPECT_EQ(form->loaded.aspect_ratio, 1.0);
+    EXPECT_EQ(form->Zoombox->aspect_ratio(), 1.0);
+
+    // Fitted to the union of both boxes, (-50, -20) to (200, 80).
+    const QSize area = form->Zoombox->paint_box->size();
+    Zoom_view expected;
+    ASSERT_TRUE(expected.fit_to_extents(Area_size{area.width(), area.height()}, 20, 20, -50, 200, -20, 80, 1.0));
+    EXPECT_EQ(form->Zoombox->view(), expected.view());
+}
+
+TEST_F(Main_window, ClickingALayerEntryLeavesItUnselectedAndRecounts)
+{
+    load(first);
+    click_entry(3); // "  WALLS", alone
+    EXPECT_TRUE(selected_texts().empty());
+    EXPECT_TRUE(form->selection.entity_lists.empty());
+    EXPECT_EQ(form->vert_lab->text(), "0");
+    EXPECT_EQ(form->polyc_lab->text(), "0");
+
+    click_entry(4);                        // "    Polyline_"
+    click_entry(1, Qt::ControlModifier);   // "  0" added, and dropped again
+    EXPECT_EQ(selected_texts(), std::vector<std::string>{"    Polyline_"});
+    EXPECT_EQ(form->polyc_lab->text(), "1");
+    EXPECT_EQ(form->line_lab->text(), QString::number(list_at(4)->num_lines()));
+
+    // With nothing selected the picture is empty after a repaint.
+    click_entry(3);
+    repaint_drawing();
+    EXPECT_NE(pixel_at(50, 0), red);
+}
+
+TEST_F(Main_window, DeletingEveryListWithBinEmptyLayersDestroysTheDrawing)
+{
+    load(first);
+    const int objects = DXF_Objects_in_memory;
+    form->delete_->click();
+
+    EXPECT_TRUE(listing_texts().empty());
+    EXPECT_EQ(form->loaded.drawing, nullptr);
+    EXPECT_EQ(DXF_Objects_in_memory, objects - 1);
+    EXPECT_EQ(form->T_Objs->text(), "0");
+    EXPECT_EQ(form->T_entities->text(), "0");
+    EXPECT_EQ(form->vert_lab->text(), "0");
+
+    // The next load starts afresh, with that file's aspect ratio.
+    load(second);
+    EXPECT_EQ(listing_texts().front(), "second.dxf");
+    EXPECT_EQ(form->loaded.aspect_ratio, 2.0);
+    EXPECT_EQ(form->Zoombox->aspect_ratio(), 2.0);
+}
+
+TEST_F(Main_window, DeletingWithoutBinEmptyLayersKeepsTheEmptiedLayer)
+{
+    load(first);
+    form->C_remove_layers->setChecked(false);
+    click_entry(2); // layer 0's Line_ list only
+    form->delete_->click();
+
+    EXPECT_EQ(listing_texts(), (std::vector<std::string>{"first.dxf", "  0", "  WALLS", "    Polyline_", "    Arc_"}));
+    EXPECT_TRUE(selected_texts().empty());
+    EXPECT_EQ(form->T_entities->text(), "2");
+    EXPECT_EQ(form->T_Layers->text(), "2");
+}
+
+TEST_F(Main_window, TheDeleteKeyInTheListingDeletesLikeTheButton)
+{
+    load(first);
+    click_entry(4); // WALLS' Polyline_
+    QTest::keyClick(form->Files_listbox, Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(listing_texts(), (std::vector<std::string>{"first.dxf", "  0", "    Line_", "  WALLS", "    Arc_"}));
+    EXPECT_EQ(form->T_entities->text(), "3");
+}
+
+TEST_F(Main_window, LoadCommandsThatReadNothing)
+{
+    form->LoadButton->click(); // cancelled
+    EXPECT_FALSE(form->data_loaded);
+    EXPECT_TRUE(prompts.shown.empty());
+
+    dialogs.open_answers.push_back(File_choice{(first.folder() / "missing.dxf").string(), 1});
+    form->LoadButton->click();
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"File not found"});
+    EXPECT_EQ(prompts.shown.at(0).kind, Scripted_prompts::Kind::plain);
+    EXPECT_FALSE(form->data_loaded);
+
+    // Another file type: nothing read, but the command goes on.
+    load(first, 2);
+    EXPECT_TRUE(form->data_loaded);
+    EXPECT_TRUE(listing_texts().empty());
+    EXPECT_EQ(form->T_Objs->text(), "0");
+}
+
+TEST_F(Main_window, SaveNamesTheFileAndWritesTheSelection)
+{
+    load(first);
+    click_entry(4); // WALLS' Polyline_
+    const std::filesystem::path folder = first.folder();
+    dialogs.save_answers.push_back(File_choice{(folder / "plan").string(), 1});
+    dialogs.save_answers.push_back(File_choice{(folder / "upper.DXF").string(), 1});
+    dialogs.save_answers.push_back(File_choice{(folder / "other.off").string(), 2});
+    progress.events.clear();
+
+    form->SaveButton->click();
+    form->SaveButton->click();
+    form->SaveButton->click();
+    form->SaveButton->click(); // cancelled
+
+    EXPECT_TRUE(std::filesystem::exists(folder / "plan.dxf"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "upper.DXF.dxf"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "upper.DXF"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "other.off"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "other.off.dxf"));
+    EXPECT_EQ(dialogs.kept_save_names,
+              (std::vector<std::string>{(folder / "plan.dxf").string(), (folder / "upper.DXF.dxf").string()}));
+    EXPECT_EQ(progress.events, (std::vector<std::string>{"show:Saving data", "hide", "show:Saving data", "hide",
+                                                         "show:Saving data", "hide"}));
+
+    // The file holds the selected list under its own layer.
+    std::vector<std::string> notes;
+    const auto saved = DXF_Object::create_from_file((folder / "plan.dxf").string(), &notes);
+    std::vector<Listing_entry> entries;
+    saved->copy_to_strings(entries);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[1].text, "  WALLS");
+    EXPECT_EQ(entries[2].text, "    Polyline_");
+    EXPECT_EQ(entries[2].list->num_entities(), 1);
+    EXPECT_EQ(entries[2].list->num_closed_polylines(), 1);
+    // The drawing shown is as before.
+    EXPECT_EQ(listing_texts(), first_listing);
+    EXPECT_EQ(selected_texts(), std::vector<std::string>{"    Polyline_"});
+}
+
+TEST_F(Main_window, AFailedSaveIsReportedAndTakesTheProgressBoxDown)
+{
+    load(first);
+    const std::filesystem::path target = first.folder() / "no such folder" / "plan";
+    dialogs.save_answers.push_back(File_choice{target.string(), 1});
+    progress.events.clear();
+
+    form->SaveButton->click();
+
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find("no such folder"), std::string::npos) << prompts.shown[0].text;
+    EXPECT_EQ(progress.events, (std::vector<std::string>{"show:Saving data", "hide"}));
+    EXPECT_FALSE(std::filesystem::exists(target.parent_path()));
+    EXPECT_EQ(listing_texts(), first_listing);
+}
+
+TEST_F(Main_window, CopyToClipboardPutsTheDrawingAsSvgAndImageWithoutBackground)
+{
+    load(first);
+    form->Zoombox->paint_box->repaint();
+    const QImage screen_before = form->Zoombox->paint_box->picture();
+
+    form->CopyClipButton->click();
+
+    const QMimeData* picture = QApplication::clipboard()->mimeData();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->hasFormat("image/svg+xml"));
+    EXPECT_TRUE(picture->hasImage());
+    const QByteArray svg = picture->data("image/svg+xml");
+    EXPECT_TRUE(svg.contains("<svg"));
+    EXPECT_TRUE(svg.contains("polygon") || svg.contains("polyline") || svg.contains("path"));
+
+    const QImage image = qvariant_cast<QImage>(picture->imageData());
+    const QSize area = form->Zoombox->paint_box->size();
+    EXPECT_EQ(image.size(), area);
+    EXPECT_TRUE(QString::fromUtf8(svg).contains(QString("viewBox=\"0 0 %1 %2\"").arg(area.width()).arg(area.height())))
+        << svg.left(400).toStdString();
+    // No background: a corner stays transparent, the red line is there.
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    const Screen_point on_line = screen_of(50, 0);
+    EXPECT_EQ(image.pixel(on_line.X, on_line.Y) & 0xFFFFFF, red);
+    EXPECT_EQ(qAlpha(image.pixel(on_line.X, on_line.Y)), 255);
+
+    EXPECT_EQ(form->Zoombox->paint_box->picture(), screen_before);
+}
+
+TEST_F(Main_window, TrackingNearestHighlightsTheEntityAndReadsOutItsVertex)
+{
+    load(first);
+    form->Track_mouse->setChecked(true);
+    EXPECT_TRUE(tracking->isVisible());
+    form->Zoombox->paint_box->repaint();
+    settle();
+
+    const Screen_point near_end = screen_of(99, 1);
+    form->ZoomboxMouseMove(near_end.X, near_end.Y);
+    EXPECT_TRUE(form->Track_timer->isActive());
+    form->Track_timerTimer();
+    EXPECT_FALSE(form->Track_timer->isActive());
+
+    EXPECT_EQ(tracking->Tr_X->text(), "100");
+    EXPECT_EQ(tracking->Tr_Y->text(), "0");
+    EXPECT_EQ(tracking->Tr_Z->text(), "0");
+    EXPECT_EQ(tracking->Tr_P->text(), "2");
+    EXPECT_EQ(pixel_at(50, 0), cyan);
+    EXPECT_EQ(form->hit_entity, list_at(2)->entities()[0].get());
+
+    // On to the other line: the first in its own colour again, the second
+    // in the complement of green.
+    track_at(1, 49);
+    EXPECT_EQ(tracking->Tr_Y->text(), "50");
+    EXPECT_EQ(pixel_at(50, 0), red);
+    EXPECT_EQ(pixel_at(50, 50), rgb_of(list_at(2)->entities()[1]->colour ^ 0xFFFFFFu));
+
+    // Nothing near enough: nothing changes.
+    const QImage before = form->Zoombox->paint_box->picture();
+    track_at(1.0e6, 1.0e6);
+    EXPECT_EQ(tracking->Tr_Y->text(), "50");
+    EXPECT_EQ(form->Zoombox->paint_box->picture(), before);
+}
+
+TEST_F(Main_window, AClickInTheListingResetsTheHit)
+{
+    load(first);
+    form->Track_mouse->setChecked(true);
+    track_at(99, 1);
+    ASSERT_EQ(pixel_at(50, 0), cyan);
+
+    repaint_drawing();
+    ASSERT_EQ(pixel_at(50, 0), red);
+    // The same place again finds the same entity: no new highlight.
+    track_at(99, 1);
+    EXPECT_EQ(pixel_at(50, 0), red);
+
+    // After a click in the listing it is highlighted again.
+    click_entry(2);
+    EXPECT_EQ(form->hit_entity, nullptr);
+    track_at(99, 1);
+    EXPECT_EQ(pixel_at(50, 0), cyan);
+}
+
+TEST_F(Main_window, TrackingInsideKeepsTheFigureAndZeroesThePointOutsideIt)
+{
+    load(first);
+    form->Track_mouse->setChecked(true);
+    tracking->R_inside->setChecked(true);
+
+    track_at(70, 20);
+    Entity_List* squares = list_at(4);
+    EXPECT_EQ(form->hit_entity, squares->entities()[0].get());
+    EXPECT_EQ(tracking->Tr_X->text(), "60");
+    EXPECT_EQ(tracking->Tr_Y->text(), "10");
+    EXPECT_EQ(tracking->Tr_P->text(), "4");
+
+    track_at(30, 45); // inside nothing
+    EXPECT_EQ(tracking->Tr_X->text(), "0");
+    EXPECT_EQ(tracking->Tr_Y->text(), "0");
+    EXPECT_EQ(tracking->Tr_P->text(), "4");
+    EXPECT_EQ(form->hit_entity, squares->entities()[0].get());
+}
+
+TEST_F(Main_window, ExtendedInfoWidensTheWindowAndShowsTheDescription)
+{
+    load(first);
+    form->Track_mouse->setChecked(true);
+    tracking->T_extended->click();
+    EXPECT_EQ(tracking->width(), 312);
+    EXPECT_TRUE(tracking->T_info_box->isVisible());
+    EXPECT_TRUE(tracking->T_info_box->toPlainText().isEmpty());
+
+    track_at(99, 1);
+    const DXF_Entity* line = list_at(2)->entities()[0].get();
+    QString details = QString::fromStdString(line->details());
+    details.remove('\r');
+    EXPECT_EQ(tracking->T_info_box->toPlainText(), details);
+    EXPECT_TRUE(details.startsWith("Line_"));
+
+    tracking->T_extended->click();
+    EXPECT_EQ(tracking->size(), QSize(128, 140));
+    EXPECT_FALSE(tracking->T_info_box->isVisible());
+}
+
+TEST_F(Main_window, TheReadOutUsesTheUsersDecimalSeparator)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const char* const small_file = "0\nSECTION\n2\nENTITIES\n"
+                                   "0\nLINE\n8\n0\n10\n0.25\n20\n12345678\n11\n3\n21\n4\n"
+                                   "0\nENDSEC\n0\nEOF\n";
+    Temp_file file(small_file, "small.dxf");
+    load(file);
+    form->Track_mouse->setChecked(true);
+    form->ZoomboxMouseMove(0, 0);
+    // Point the mouse exactly at the first end, wherever the fit put it.
+    track_at(0.25, 12345678);
+    EXPECT_EQ(tracking->Tr_X->text(), "0,25");
+    EXPECT_EQ(tracking->Tr_Y->text(), "1,234568E7");
+}
+
+TEST_F(Main_window, ClosingTheTrackingWindowStopsTracking)
+{
+    load(first);
+    form->Track_mouse->setChecked(true);
+    form->ZoomboxMouseMove(10, 10);
+    ASSERT_TRUE(form->Track_timer->isActive());
+
+    tracking->close();
+    EXPECT_FALSE(form->Track_mouse->isChecked());
+    EXPECT_FALSE(form->Track_timer->isActive());
+    EXPECT_FALSE(tracking->isVisible());
+
+    // Moving the mouse no longer arms the timer.
+    form->ZoomboxMouseMove(20, 20);
+    EXPECT_FALSE(form->Track_timer->isActive());
+}
+
+TEST_F(Main_window, NothingIsTrackedBeforeALoad)
+{
+    form->Track_mouse->setChecked(true);
+    form->ZoomboxMouseMove(10, 10);
+    form->Track_timerTimer();
+    EXPECT_FALSE(form->Track_timer->isActive());
+    EXPECT_EQ(tracking->Tr_X->text(), "000000.000");
+}
