@@ -199,10 +199,12 @@ QFrame* TCAD_Demo_Form::build_side_bar()
 {
     Panel10 = make_panel(this);
     Panel10->setObjectName("Panel10");
+    Panel10->setFrameShape(QFrame::NoFrame);
     Panel10->setFixedWidth(203);
 
     Panel5 = make_panel(Panel10);
     Panel5->setObjectName("Panel5");
+    Panel5->setFrameShape(QFrame::NoFrame);
     Panel5->setFixedWidth(117);
     Files_listbox = new Listing_box(Panel5);
     Files_listbox->setObjectName("Files_listbox");
@@ -251,6 +253,8 @@ QFrame* TCAD_Demo_Form::build_delete_panel()
     Panel15->setFixedHeight(63);
     C_remove_layers = new QCheckBox("Bin empty layers", Panel15);
     C_remove_layers->setChecked(true);
+    // The caption only just fits the panel's width.
+    C_remove_layers->setStyleSheet("QCheckBox { spacing: 2px; }");
     delete_ = new QPushButton("Delete", Panel15);
     delete_->setObjectName("delete");
     auto* rows = new QVBoxLayout(Panel15);

@@ -59,7 +59,6 @@ TTrackingForm::TTrackingForm(QWidget* owner)
     readout->setColumnStretch(1, 1);
 
     auto* options = new QVBoxLayout(Panel2);
-    options->setContentsMargins(3, 2, 0, 2);
     options->setSpacing(0);
     options->addLayout(readout);
     options->addWidget(R_nearest);
@@ -67,6 +66,11 @@ TTrackingForm::TTrackingForm(QWidget* owner)
     options->addWidget(T_extended);
     options->addStretch(1);
     R_nearest->setChecked(true);
+    // The captions only just fit the panel's width.
+    for (QWidget* option : {static_cast<QWidget*>(R_nearest), static_cast<QWidget*>(R_inside),
+                            static_cast<QWidget*>(T_extended)})
+        option->setStyleSheet("spacing: 2px;");
+    options->setContentsMargins(1, 2, 0, 2);
 
     T_info_box->setReadOnly(true);
     T_info_box->setFrameShape(QFrame::NoFrame);
