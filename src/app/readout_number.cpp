@@ -53,21 +53,19 @@ std::string scientific(const Decimal& d, std::string_view separator)
 std::string fixed(const Decimal& d, std::string_view separator)
 {
     const int integer_digits = d.exponent + 1;
-    std::string text;
     if (integer_digits <= 0) {
-        text = "0";
+        std::string text(1, '0');
         text += separator;
         text.append(static_cast<std::size_t>(-integer_digits), '0');
         text += d.digits;
         return text;
     }
     const auto whole = static_cast<std::size_t>(integer_digits);
+    std::string text = d.digits.substr(0, whole);
     if (d.digits.size() <= whole) {
-        text = d.digits;
         text.append(whole - d.digits.size(), '0');
         return text;
     }
-    text = d.digits.substr(0, whole);
     text += separator;
     text.append(d.digits, whole);
     return text;
