@@ -47,17 +47,20 @@ constexpr int tracking_interval_ms = 100;
 constexpr Screen_colour complement_mask = 0xFFFFFF;
 
 const char* const memo_lines[] = {
-    "Some ",         "Groupcodes ", "are skipped ", "by this DXF ", "reader code. ", "Mostly these ",
-    "will be part of ", "the 'Blocks' ", "section. The ", "skipped ",  "codes are ",    "displayed in ",
-    "the listbox ",  "below - so ", "that you ",    "know what ",   "isn't read.",
+    "Some ",         "Groupcodes ",      "are skipped ",  "by this DXF ",  "reader code. ",
+    "Mostly these ", "will be part of ", "the 'Blocks' ", "section. The ", "skipped ",
+    "codes are ",    "displayed in ",    "the listbox ",  "below - so ",   "that you ",
+    "know what ",    "isn't read.",
 };
 
-QString shown(const std::string& bytes) { return QString::fromStdString(display_text(bytes)); }
+QString shown(const std::string& bytes)
+{
+    return QString::fromStdString(display_text(bytes));
+}
 
 // A command that fails stops where it failed: its text goes to a message box
 // and the progress box is taken down, so nothing unwinds through Qt.
-template <class Command>
-void run_command(Command&& command)
+template <class Command> void run_command(Command&& command)
 {
     try {
         command();
@@ -372,6 +375,10 @@ void TCAD_Demo_Form::show_new_messages()
 
 void TCAD_Demo_Form::refresh_listing(bool select_all)
 {
+    // After a delete the selection may name destroyed lists; a message box
+    // below runs the event loop, so nothing may find them there.
+    selection.entity_lists.clear();
+    hit_entity = nullptr;
     Files_listbox->clear();
     listing.clear();
     if (loaded.drawing) {
@@ -424,9 +431,15 @@ void TCAD_Demo_Form::update_selection()
     hit_point = Point3D{};
 }
 
-void TCAD_Demo_Form::Repaint_buttonClick() { Zoombox->paint_box->redraw(); }
+void TCAD_Demo_Form::Repaint_buttonClick()
+{
+    Zoombox->paint_box->redraw();
+}
 
-void TCAD_Demo_Form::ZoomboxPaint(Canvas& canvas) { draw_selected_lists(canvas); }
+void TCAD_Demo_Form::ZoomboxPaint(Canvas& canvas)
+{
+    draw_selected_lists(canvas);
+}
 
 void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
 {
@@ -436,7 +449,8 @@ void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
         if (list && Files_listbox->item(i)->isSelected())
             lists.push_back(list);
     }
-    const Paint_options options{Thick_lines->isChecked(), Fill_closed->isChecked(), draw_vertices->isChecked()};
+    const Paint_options options{Thick_lines->isChecked(), Fill_closed->isChecked(),
+                                draw_vertices->isChecked()};
     paint_lists(canvas, Zoombox->map_fn(), lists, options);
 }
 
@@ -553,8 +567,8 @@ void TCAD_Demo_Form::Track_timerTimer()
             return;
         }
         const World_xy world = Zoombox->screen_to_world(Screen_point{mouse_x, mouse_y});
-        const Tick_outcome outcome =
-            tracking_tick(selection, tracking_mode(), make_point3D(world.x, world.y, 0), hit_entity, hit_point);
+        const Tick_outcome outcome = tracking_tick(selection, tracking_mode(),
+                                                   make_point3D(world.x, world.y, 0), hit_entity, hit_point);
         if (outcome.highlight_changed)
             highlight(outcome.previous);
         if (outcome.readout_changed)

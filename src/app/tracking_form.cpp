@@ -26,13 +26,14 @@ QLabel* make_label(const char* caption, QWidget* parent)
 } // namespace
 
 TTrackingForm::TTrackingForm(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), Panel1(new QFrame(this)), Panel2(new QFrame(Panel1)),
-      Label1(make_label("X", Panel2)), Label8(make_label("Y", Panel2)), Label9(make_label("Z", Panel2)),
-      Label10(make_label("Points", Panel2)), Tr_X(make_label("000000.000", Panel2)),
-      Tr_Y(make_label("000000.000", Panel2)), Tr_Z(make_label("000000.000", Panel2)),
-      Tr_P(make_label("0", Panel2)), R_nearest(new QRadioButton("Nearest point test", Panel2)),
-      R_inside(new QRadioButton("Inside Poly test", Panel2)), T_extended(new QCheckBox("Extended info", Panel2)),
-      T_info_box(new QPlainTextEdit(Panel1))
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), Panel1(new QFrame(this)),
+      Panel2(new QFrame(Panel1)), Label1(make_label("X", Panel2)), Label8(make_label("Y", Panel2)),
+      Label9(make_label("Z", Panel2)), Label10(make_label("Points", Panel2)),
+      Tr_X(make_label("000000.000", Panel2)), Tr_Y(make_label("000000.000", Panel2)),
+      Tr_Z(make_label("000000.000", Panel2)), Tr_P(make_label("0", Panel2)),
+      R_nearest(new QRadioButton("Nearest point test", Panel2)),
+      R_inside(new QRadioButton("Inside Poly test", Panel2)),
+      T_extended(new QCheckBox("Extended info", Panel2)), T_info_box(new QPlainTextEdit(Panel1))
 {
     setObjectName("TrackingForm");
     setWindowTitle("TrackingForm");

@@ -34,40 +34,42 @@ namespace {
 // Layer 0 holds two lines (red along y = 0, green along y = 50), layer
 // WALLS a closed square and an arc; a SPLINE is passed over. Extents
 // (0, 0) to (100, 50), aspect ratio 1.
-const char* const first_file = "0\nSECTION\n2\nHEADER\n"
-                               "9\n$EXTMIN\n10\n0\n20\n0\n30\n0\n9\n$EXTMAX\n10\n100\n20\n50\n30\n0\n"
-                               "0\nENDSEC\n"
-                               "0\nSECTION\n2\nTABLES\n"
-                               "0\nTABLE\n2\nVPORT\n0\nVPORT\n2\n*ACTIVE\n41\n1.0\n0\nENDTAB\n"
-                               "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n62\n7\n0\nLAYER\n2\nWALLS\n62\n5\n0\nENDTAB\n"
-                               "0\nENDSEC\n"
-                               "0\nSECTION\n2\nENTITIES\n"
-                               "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n11\n100\n21\n0\n"
-                               "0\nLINE\n8\n0\n62\n3\n10\n0\n20\n50\n11\n100\n21\n50\n"
-                               "0\nPOLYLINE\n8\nWALLS\n66\n1\n70\n1\n"
-                               "0\nVERTEX\n10\n60\n20\n10\n0\nVERTEX\n10\n90\n20\n10\n"
-                               "0\nVERTEX\n10\n90\n20\n40\n0\nVERTEX\n10\n60\n20\n40\n0\nSEQEND\n"
-                               "0\nSPLINE\n8\n0\n"
-                               "0\nARC\n8\nWALLS\n10\n20\n20\n25\n40\n10\n50\n0\n51\n90\n"
-                               "0\nENDSEC\n0\nEOF\n";
+const char* const first_file =
+    "0\nSECTION\n2\nHEADER\n"
+    "9\n$EXTMIN\n10\n0\n20\n0\n30\n0\n9\n$EXTMAX\n10\n100\n20\n50\n30\n0\n"
+    "0\nENDSEC\n"
+    "0\nSECTION\n2\nTABLES\n"
+    "0\nTABLE\n2\nVPORT\n0\nVPORT\n2\n*ACTIVE\n41\n1.0\n0\nENDTAB\n"
+    "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n62\n7\n0\nLAYER\n2\nWALLS\n62\n5\n0\nENDTAB\n"
+    "0\nENDSEC\n"
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n11\n100\n21\n0\n"
+    "0\nLINE\n8\n0\n62\n3\n10\n0\n20\n50\n11\n100\n21\n50\n"
+    "0\nPOLYLINE\n8\nWALLS\n66\n1\n70\n1\n"
+    "0\nVERTEX\n10\n60\n20\n10\n0\nVERTEX\n10\n90\n20\n10\n"
+    "0\nVERTEX\n10\n90\n20\n40\n0\nVERTEX\n10\n60\n20\n40\n0\nSEQEND\n"
+    "0\nSPLINE\n8\n0\n"
+    "0\nARC\n8\nWALLS\n10\n20\n20\n25\n40\n10\n50\n0\n51\n90\n"
+    "0\nENDSEC\n0\nEOF\n";
 
 // Layer WALLS again and a new layer ROOF, one line each; a HATCH is passed
 // over. Extents (-50, -20) to (200, 80), aspect ratio 2.
-const char* const second_file = "0\nSECTION\n2\nHEADER\n"
-                                "9\n$EXTMIN\n10\n-50\n20\n-20\n30\n0\n9\n$EXTMAX\n10\n200\n20\n80\n30\n0\n"
-                                "0\nENDSEC\n"
-                                "0\nSECTION\n2\nTABLES\n"
-                                "0\nTABLE\n2\nVPORT\n0\nVPORT\n2\n*ACTIVE\n41\n2.0\n0\nENDTAB\n"
-                                "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nWALLS\n62\n2\n0\nLAYER\n2\nROOF\n62\n4\n0\nENDTAB\n"
-                                "0\nENDSEC\n"
-                                "0\nSECTION\n2\nENTITIES\n"
-                                "0\nLINE\n8\nWALLS\n10\n-50\n20\n-20\n11\n0\n21\n0\n"
-                                "0\nHATCH\n8\nROOF\n"
-                                "0\nLINE\n8\nROOF\n10\n150\n20\n80\n11\n200\n21\n80\n"
-                                "0\nENDSEC\n0\nEOF\n";
+const char* const second_file =
+    "0\nSECTION\n2\nHEADER\n"
+    "9\n$EXTMIN\n10\n-50\n20\n-20\n30\n0\n9\n$EXTMAX\n10\n200\n20\n80\n30\n0\n"
+    "0\nENDSEC\n"
+    "0\nSECTION\n2\nTABLES\n"
+    "0\nTABLE\n2\nVPORT\n0\nVPORT\n2\n*ACTIVE\n41\n2.0\n0\nENDTAB\n"
+    "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nWALLS\n62\n2\n0\nLAYER\n2\nROOF\n62\n4\n0\nENDTAB\n"
+    "0\nENDSEC\n"
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nLINE\n8\nWALLS\n10\n-50\n20\n-20\n11\n0\n21\n0\n"
+    "0\nHATCH\n8\nROOF\n"
+    "0\nLINE\n8\nROOF\n10\n150\n20\n80\n11\n200\n21\n80\n"
+    "0\nENDSEC\n0\nEOF\n";
 
-const std::vector<std::string> first_listing = {"first.dxf", "  0",         "    Line_", "  WALLS",
-                                                "    Polyline_", "    Arc_"};
+const std::vector<std::string> first_listing = {"first.dxf", "  0",           "    Line_",
+                                                "  WALLS",   "    Polyline_", "    Arc_"};
 
 constexpr QRgb rgb_of(Screen_colour colour)
 {
@@ -191,7 +193,8 @@ TEST_F(Main_window, StartsEmptyWithItsControlsAndNote)
     EXPECT_EQ(form->windowTitle(), "CAD_Demo_Form");
     EXPECT_TRUE(form->C_remove_layers->isChecked());
     EXPECT_EQ(form->C_remove_layers->text(), "Bin empty layers");
-    for (const QCheckBox* box : {form->Thick_lines, form->draw_vertices, form->Fill_closed, form->Track_mouse})
+    for (const QCheckBox* box :
+         {form->Thick_lines, form->draw_vertices, form->Fill_closed, form->Track_mouse})
         EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
     EXPECT_EQ(form->LoadButton->text(), "Load Data");
     EXPECT_EQ(form->SaveButton->text(), "Save Data");
@@ -202,8 +205,8 @@ TEST_F(Main_window, StartsEmptyWithItsControlsAndNote)
     EXPECT_TRUE(form->Memo1->toPlainText().startsWith("Some \nGroupcodes \nare skipped "));
     EXPECT_TRUE(form->Memo1->toPlainText().endsWith("know what \nisn't read."));
     EXPECT_EQ(form->Messages->count(), 0);
-    for (const QLabel* count : {form->vert_lab, form->line_lab, form->polyo_lab, form->polyc_lab, form->T_entities,
-                                form->T_Lists, form->T_Layers, form->T_Objs})
+    for (const QLabel* count : {form->vert_lab, form->line_lab, form->polyo_lab, form->polyc_lab,
+                                form->T_entities, form->T_Lists, form->T_Layers, form->T_Objs})
         EXPECT_EQ(count->text(), "0");
     EXPECT_FALSE(form->Track_timer->isActive());
     EXPECT_EQ(form->Track_timer->interval(), 100);
@@ -263,8 +266,9 @@ TEST_F(Main_window, SecondLoadMergesRefitsToBothAndKeepsTheFirstAspectRatio)
     load(first);
     load(second);
 
-    EXPECT_EQ(listing_texts(), (std::vector<std::string>{"first.dxf", "  0", "    Line_", "  WALLS", "    Polyline_",
-                                                         "    Arc_", "    Line_", "  ROOF", "    Line_"}));
+    EXPECT_EQ(listing_texts(),
+              (std::vector<std::string>{"first.dxf", "  0", "    Line_", "  WALLS", "    Polyline_",
+                                        "    Arc_", "    Line_", "  ROOF", "    Line_"}));
     EXPECT_EQ(selected_texts().size(), 5u);
     EXPECT_EQ(messages(), (std::vector<std::string>{"SPLINE", "HATCH"}));
     EXPECT_EQ(form->T_Objs->text(), "1");
@@ -274,7 +278,8 @@ TEST_F(Main_window, SecondLoadMergesRefitsToBothAndKeepsTheFirstAspectRatio)
     // Fitted to the union of both boxes, (-50, -20) to (200, 80).
     const QSize area = form->Zoombox->paint_box->size();
     Zoom_view expected;
-    ASSERT_TRUE(expected.fit_to_extents(Area_size{area.width(), area.height()}, 20, 20, -50, 200, -20, 80, 1.0));
+    ASSERT_TRUE(
+        expected.fit_to_extents(Area_size{area.width(), area.height()}, 20, 20, -50, 200, -20, 80, 1.0));
     EXPECT_EQ(form->Zoombox->view(), expected.view());
 }
 
@@ -287,8 +292,8 @@ TEST_F(Main_window, ClickingALayerEntryLeavesItUnselectedAndRecounts)
     EXPECT_EQ(form->vert_lab->text(), "0");
     EXPECT_EQ(form->polyc_lab->text(), "0");
 
-    click_entry(4);                        // "    Polyline_"
-    click_entry(1, Qt::ControlModifier);   // "  0" added, and dropped again
+    click_entry(4);                      // "    Polyline_"
+    click_entry(1, Qt::ControlModifier); // "  0" added, and dropped again
     EXPECT_EQ(selected_texts(), std::vector<std::string>{"    Polyline_"});
     EXPECT_EQ(form->polyc_lab->text(), "1");
     EXPECT_EQ(form->line_lab->text(), QString::number(list_at(4)->num_lines()));
@@ -326,7 +331,8 @@ TEST_F(Main_window, DeletingWithoutBinEmptyLayersKeepsTheEmptiedLayer)
     click_entry(2); // layer 0's Line_ list only
     form->delete_->click();
 
-    EXPECT_EQ(listing_texts(), (std::vector<std::string>{"first.dxf", "  0", "  WALLS", "    Polyline_", "    Arc_"}));
+    EXPECT_EQ(listing_texts(),
+              (std::vector<std::string>{"first.dxf", "  0", "  WALLS", "    Polyline_", "    Arc_"}));
     EXPECT_TRUE(selected_texts().empty());
     EXPECT_EQ(form->T_entities->text(), "2");
     EXPECT_EQ(form->T_Layers->text(), "2");
@@ -338,7 +344,8 @@ TEST_F(Main_window, TheDeleteKeyInTheListingDeletesLikeTheButton)
     click_entry(4); // WALLS' Polyline_
     QTest::keyClick(form->Files_listbox, Qt::Key_Delete);
     settle();
-    EXPECT_EQ(listing_texts(), (std::vector<std::string>{"first.dxf", "  0", "    Line_", "  WALLS", "    Arc_"}));
+    EXPECT_EQ(listing_texts(),
+              (std::vector<std::string>{"first.dxf", "  0", "    Line_", "  WALLS", "    Arc_"}));
     EXPECT_EQ(form->T_entities->text(), "3");
 }
 
@@ -381,10 +388,10 @@ TEST_F(Main_window, SaveNamesTheFileAndWritesTheSelection)
     EXPECT_FALSE(std::filesystem::exists(folder / "upper.DXF"));
     EXPECT_FALSE(std::filesystem::exists(folder / "other.off"));
     EXPECT_FALSE(std::filesystem::exists(folder / "other.off.dxf"));
-    EXPECT_EQ(dialogs.kept_save_names,
-              (std::vector<std::string>{(folder / "plan.dxf").string(), (folder / "upper.DXF.dxf").string()}));
-    EXPECT_EQ(progress.events, (std::vector<std::string>{"show:Saving data", "hide", "show:Saving data", "hide",
-                                                         "show:Saving data", "hide"}));
+    EXPECT_EQ(dialogs.kept_save_names, (std::vector<std::string>{(folder / "plan.dxf").string(),
+                                                                 (folder / "upper.DXF.dxf").string()}));
+    EXPECT_EQ(progress.events, (std::vector<std::string>{"show:Saving data", "hide", "show:Saving data",
+                                                         "hide", "show:Saving data", "hide"}));
 
     // The file holds the selected list under its own layer.
     std::vector<std::string> notes;
@@ -436,7 +443,8 @@ TEST_F(Main_window, CopyToClipboardPutsTheDrawingAsSvgAndImageWithoutBackground)
     const QImage image = qvariant_cast<QImage>(picture->imageData());
     const QSize area = form->Zoombox->paint_box->size();
     EXPECT_EQ(image.size(), area);
-    EXPECT_TRUE(QString::fromUtf8(svg).contains(QString("viewBox=\"0 0 %1 %2\"").arg(area.width()).arg(area.height())))
+    EXPECT_TRUE(QString::fromUtf8(svg).contains(
+        QString("viewBox=\"0 0 %1 %2\"").arg(area.width()).arg(area.height())))
         << svg.left(400).toStdString();
     // No background: a corner stays transparent, the red line is there.
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);

@@ -28,7 +28,7 @@ TEST(ReadoutNumber, SevenSignificantDigitsFixedOrScientific)
         {0.000123456789, "0.0001234568"},
         {1234567.4, "1234567"},
         {1234567.5, "1234568"},
-        {9999999.6, "1E7"},   // rounds up to eight integer digits
+        {9999999.6, "1E7"}, // rounds up to eight integer digits
         {-12345678, "-1.234568E7"},
         {1e-10, "1E-10"},
         {1.5e100, "1.5E100"},

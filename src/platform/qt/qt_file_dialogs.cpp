@@ -28,7 +28,8 @@ std::optional<File_choice> choice_of(const QString& name, const QString& filter)
 std::optional<File_choice> Qt_file_dialogs::open_file()
 {
     QString filter = file_types().front();
-    const QString name = QFileDialog::getOpenFileName(owner_, {}, open_name_, file_types().join(";;"), &filter);
+    const QString name =
+        QFileDialog::getOpenFileName(owner_, {}, open_name_, file_types().join(";;"), &filter);
     if (!name.isEmpty())
         open_name_ = name;
     return choice_of(name, filter);
@@ -37,7 +38,8 @@ std::optional<File_choice> Qt_file_dialogs::open_file()
 std::optional<File_choice> Qt_file_dialogs::save_file()
 {
     QString filter = file_types().front();
-    const QString name = QFileDialog::getSaveFileName(owner_, {}, save_name_, file_types().join(";;"), &filter);
+    const QString name =
+        QFileDialog::getSaveFileName(owner_, {}, save_name_, file_types().join(";;"), &filter);
     if (!name.isEmpty())
         save_name_ = name;
     return choice_of(name, filter);
