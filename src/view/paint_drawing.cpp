@@ -1,0 +1,23 @@
+#include "view/paint_drawing.h"
+
+#include "database/entity_list.h"
+
+namespace {
+
+constexpr Screen_colour black = 0x000000;
+
+} // namespace
+
+void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const Paint_options& options,
+                   coord_convert map_fn)
+{
+    canvas.set_font_face(Font_face::serif);
+    canvas.set_pen_width(options.thick_lines ? 3 : 1);
+    canvas.set_pen_colour(black);
+    canvas.set_brush(options.fill_closed ? Brush_style::solid : Brush_style::hollow, black);
+    for (const Entity_List* list : lists) {
+        list->draw_entities(canvas, map_fn);
+        if (options.draw_vertices)
+            list->draw_entity_vertices(canvas, map_fn);
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/canvas.h"
+
+#include <vector>
+
+class Entity_List;
+
+// The drawing options of the main window.
+struct Paint_options {
+    bool thick_lines = false;   // pen width 3 instead of 1
+    bool fill_closed = false;   // solid black brush instead of none
+    bool draw_vertices = false; // also mark every vertex
+};
+
+// Paints entity lists the way the main window paints its drawing: serif face,
+// a black pen of width 1 (3 with thick lines), a hollow brush (solid black
+// with fill), then each list in the order given, its entities and, when asked,
+// its vertex marks. The lists are not owned.
+void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const Paint_options& options,
+                   coord_convert map_fn);
