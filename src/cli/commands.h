@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Info_options {
@@ -15,6 +17,32 @@ struct Convert_options {
     bool strict = false;
 };
 
+struct Image_size {
+    int width = 1600;
+    int height = 1200;
+};
+
+enum class Picture_format { png, svg };
+
+struct Render_options {
+    std::vector<std::string> files;
+    std::string output;
+    Picture_format format = Picture_format::png;
+    Image_size size;
+    bool thick_lines = false;
+    bool fill_closed = false;
+    bool draw_vertices = false;
+    bool strict = false;
+};
+
+// "WxH" with both sides from 1 to max_image_side pixels; nothing otherwise.
+inline constexpr int max_image_side = 10000;
+std::optional<Image_size> parse_image_size(std::string_view text);
+// The picture format named by the file's extension (.png or .svg, any letter
+// case); nothing for any other name.
+std::optional<Picture_format> picture_format_of(std::string_view file_name);
+
 // Each returns the process's exit status.
 int run_info(const Info_options& options);
 int run_convert(const Convert_options& options);
+int run_render(const Render_options& options);

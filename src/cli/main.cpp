@@ -26,6 +26,32 @@ int main(int argc, char** argv)
     convert_command->add_flag("--strict", convert.strict,
                               "Answer Cancel at the first reader warning and fail");
 
+    Render_options render;
+    std::string render_size = "1600x1200";
+    CLI::App* render_command =
+        app.add_subcommand("render", "Load the files and draw every entity list as a PNG or SVG picture.");
+    render_command->add_option("FILE", render.files, "DXF files")->required();
+    render_command->add_option("-o,--output", render.output, "The picture to write: OUT.png or OUT.svg")
+        ->required()
+        ->check(CLI::Validator(
+            [](const std::string& name) {
+                return picture_format_of(name) ? std::string() : "the picture must end in .png or .svg";
+            },
+            "OUT.png|OUT.svg"));
+    render_command
+        ->add_option("--size", render_size, "Picture width and height in pixels, WxH (default 1600x1200)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return parse_image_size(text)
+                           ? std::string()
+                           : "expected WxH, each from 1 to " + std::to_string(max_image_side);
+            },
+            "WxH"));
+    render_command->add_flag("--thick", render.thick_lines, "Draw with a pen 3 pixels wide");
+    render_command->add_flag("--fill", render.fill_closed, "Fill closed figures in solid black");
+    render_command->add_flag("--vertices", render.draw_vertices, "Mark every vertex");
+    render_command->add_flag("--strict", render.strict, "Answer Cancel at the first reader warning and fail");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -38,6 +64,11 @@ int main(int argc, char** argv)
     try {
         if (info_command->parsed())
             return run_info(info);
+        if (render_command->parsed()) {
+            render.format = *picture_format_of(render.output);
+            render.size = *parse_image_size(render_size);
+            return run_render(render);
+        }
         return run_convert(convert);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

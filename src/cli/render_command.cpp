@@ -1,0 +1,170 @@
+#include "cli/cli_session.h"
+#include "cli/commands.h"
+#include "geometry/display_text.h"
+#include "platform/errors.h"
+#include "platform/file_output.h"
+#include "platform/qt/painter_canvas.h"
+#include "view/paint_drawing.h"
+#include "view/view_state.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int fit_margin = 20;
+
+std::optional<int> image_side(std::string_view text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < 1 || value > max_image_side)
+        return std::nullopt;
+    return value;
+}
+
+// Painting needs fonts and a platform; the offscreen one needs no display.
+// Argument count and texts must outlive the application object.
+int app_argc = 1;
+char app_name[] = "dxfscope-cli";
+char* app_argv[] = {app_name, nullptr};
+
+// Qt's own notes (missing runtime folder and the like) would break the one
+// line per reader warning that stderr carries; only its errors get through.
+void quiet_qt_messages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+using Paint_job = std::function<void(QPainter&)>;
+
+QByteArray png_picture(Image_size size, const Paint_job& paint)
+{
+    QImage image(size.width, size.height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw Exception("Cannot make a picture of " + std::to_string(size.width) + "x" +
+                        std::to_string(size.height) + " pixels");
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint(painter);
+    painter.end();
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw Exception("Cannot encode the picture as PNG");
+    return bytes;
+}
+
+QByteArray svg_picture(Image_size size, const std::string& title, const Paint_job& paint)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(size.width, size.height));
+    generator.setViewBox(QRect(0, 0, size.width, size.height));
+    // At 96 dots per inch a viewer shows one picture pixel per screen pixel.
+    generator.setResolution(96);
+    generator.setTitle(QString::fromStdString(title));
+    QPainter painter(&generator);
+    paint(painter);
+    painter.end();
+    return bytes;
+}
+
+// Replaces the target only once every byte is written.
+void write_file(const std::string& path, const QByteArray& bytes)
+{
+    Replacing_file_output file(path);
+    file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    file.commit();
+}
+
+} // namespace
+
+std::optional<Image_size> parse_image_size(std::string_view text)
+{
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<int> width = image_side(text.substr(0, x));
+    const std::optional<int> height = image_side(text.substr(x + 1));
+    if (!width || !height)
+        return std::nullopt;
+    return Image_size{*width, *height};
+}
+
+std::optional<Picture_format> picture_format_of(std::string_view file_name)
+{
+    const std::size_t dot = file_name.rfind('.');
+    const std::size_t slash = file_name.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return std::nullopt;
+    std::string extension(file_name.substr(dot));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".png")
+        return Picture_format::png;
+    if (extension == ".svg")
+        return Picture_format::svg;
+    return std::nullopt;
+}
+
+int run_render(const Render_options& options)
+{
+    Cli_session session(options.strict);
+    if (!session.load(options.files))
+        return exit_file_failed;
+
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quiet_qt_messages);
+    const QGuiApplication application(app_argc, app_argv);
+
+    // Fitted as the main window fits after a load: the extents of every file
+    // loaded, the first file's aspect ratio, margins of 20 pixels.
+    const Loaded_drawing& loaded = session.loaded();
+    const std::vector<Entity_List*> lists = session.all_lists();
+    Zoom_view view;
+    const bool fitted =
+        !lists.empty() && view.fit_to_extents({options.size.width, options.size.height}, fit_margin,
+                                              fit_margin, loaded.min_extent.x, loaded.max_extent.x,
+                                              loaded.min_extent.y, loaded.max_extent.y, loaded.aspect_ratio);
+    if (!lists.empty() && !fitted)
+        std::fprintf(stderr, "The drawing's extents give no view; nothing is drawn\n");
+
+    const Paint_options paint_options{options.thick_lines, options.fill_closed, options.draw_vertices};
+    const Paint_job paint = [&](QPainter& painter) {
+        if (!fitted)
+            return;
+        PainterCanvas canvas(painter);
+        paint_drawing(canvas, lists, paint_options, view);
+    };
+
+    try {
+        const std::string title = loaded.drawing ? display_text(loaded.drawing->name) : std::string();
+        write_file(options.output, options.format == Picture_format::png
+                                       ? png_picture(options.size, paint)
+                                       : svg_picture(options.size, title, paint));
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return exit_file_failed;
+    }
+    return exit_done;
+}

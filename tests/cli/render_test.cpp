@@ -1,0 +1,215 @@
+// dxfscope-cli render, run as a subprocess: the picture's size, where the fit
+// puts the drawing's pixels, the SVG's primitives, and the exit statuses.
+
+#include "support/dxf_text.h"
+#include "support/run_command.h"
+#include "support/temp_file.h"
+#include "view/view_state.h"
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Run_result run_cli(const std::string& arguments)
+{
+    return run_shell(shell_quoted(DXFSCOPE_CLI) + " " + arguments);
+}
+
+std::string quoted_path(const fs::path& path)
+{
+    return shell_quoted(path.string());
+}
+
+// A box from (0,0) to (100,50) with two red lines through its middle: a
+// horizontal one across the whole width and a vertical one up the whole height.
+const std::string red_cross = dxf_text({
+    {0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "0"},      {20, "0"},       {9, "$EXTMAX"},
+    {10, "100"},    {20, "50"},    {0, "ENDSEC"},  {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"},
+    {8, "0"},       {62, "1"},     {10, "0"},      {20, "25"},     {11, "100"},     {21, "25"},
+    {0, "LINE"},    {8, "0"},      {62, "1"},      {10, "50"},     {20, "0"},       {11, "50"},
+    {21, "50"},     {0, "ENDSEC"}, {0, "EOF"},
+});
+
+// A closed square polyline from (0,0) to (10,10).
+const std::string closed_square = dxf_text({
+    {0, "SECTION"}, {2, "ENTITIES"}, {0, "POLYLINE"}, {8, "0"},      {66, "1"},     {70, "1"},  {0, "VERTEX"},
+    {8, "0"},       {10, "0"},       {20, "0"},       {0, "VERTEX"}, {8, "0"},      {10, "10"}, {20, "0"},
+    {0, "VERTEX"},  {8, "0"},        {10, "10"},      {20, "10"},    {0, "VERTEX"}, {8, "0"},   {10, "0"},
+    {20, "10"},     {0, "SEQEND"},   {0, "ENDSEC"},   {0, "EOF"},
+});
+
+// A line, a circle and a text, for the SVG.
+const std::string three_kinds = dxf_text({
+    {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"},   {10, "0"},    {20, "0"},     {11, "40"},
+    {21, "30"},     {0, "CIRCLE"},   {8, "0"},    {10, "20"}, {20, "15"},   {40, "10"},    {0, "TEXT"},
+    {8, "0"},       {10, "0"},       {20, "30"},  {40, "5"},  {1, "Hello"}, {0, "ENDSEC"}, {0, "EOF"},
+});
+
+using Pixel = std::pair<int, int>;
+
+// The pixels line_to paints from a to b: the end point left out.
+std::set<Pixel> straight_line_pixels(Screen_point a, Screen_point b)
+{
+    std::set<Pixel> pixels;
+    const int step_x = b.X > a.X ? 1 : b.X < a.X ? -1 : 0;
+    const int step_y = b.Y > a.Y ? 1 : b.Y < a.Y ? -1 : 0;
+    for (Screen_point p = a; !(p == b); p = {p.X + step_x, p.Y + step_y})
+        pixels.insert({p.X, p.Y});
+    return pixels;
+}
+
+TEST(Cli_render, png_of_the_requested_size_has_the_lines_where_the_fit_puts_them)
+{
+    const Temp_file drawing(red_cross);
+    const fs::path picture = drawing.folder() / "cross.png";
+    const Run_result run =
+        run_cli("render " + quoted_path(drawing.path()) + " -o " + quoted_path(picture) + " --size 240x140");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(picture.string()), "PNG"));
+    ASSERT_EQ(image.width(), 240);
+    ASSERT_EQ(image.height(), 140);
+
+    // The viewer's fit after a load: margins 20, the file's box, aspect 1.0.
+    Zoom_view view;
+    ASSERT_TRUE(view.fit_to_extents({240, 140}, 20, 20, 0, 100, 0, 50, 1.0));
+    std::set<Pixel> expected = straight_line_pixels(view(0, 25), view(100, 25));
+    expected.merge(straight_line_pixels(view(50, 0), view(50, 50)));
+
+    std::set<Pixel> red;
+    std::map<QRgb, int> others;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb colour = image.pixel(x, y);
+            if (colour == qRgb(255, 0, 0))
+                red.insert({x, y});
+            else
+                ++others[colour];
+        }
+    }
+    EXPECT_EQ(red, expected);
+    EXPECT_EQ(others.size(), 1u) << "only the white background besides the lines";
+    EXPECT_EQ(others.begin()->first, qRgb(255, 255, 255));
+}
+
+TEST(Cli_render, default_size_is_1600_by_1200)
+{
+    const Temp_file drawing(red_cross);
+    const fs::path picture = drawing.folder() / "default.png";
+    ASSERT_EQ(run_cli("render " + quoted_path(drawing.path()) + " -o " + quoted_path(picture)).status, 0);
+    EXPECT_EQ(QImage(QString::fromStdString(picture.string())).size(), QSize(1600, 1200));
+}
+
+TEST(Cli_render, thick_fill_and_vertices_options_take_effect)
+{
+    const Temp_file drawing(closed_square);
+    const auto render = [&](const std::string& options) {
+        const fs::path picture = drawing.folder() / "square.png";
+        const Run_result run = run_cli("render " + quoted_path(drawing.path()) + " -o " +
+                                       quoted_path(picture) + " --size 200x200 " + options);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return QImage(QString::fromStdString(picture.string()));
+    };
+    const auto inked = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) != qRgb(255, 255, 255);
+        return count;
+    };
+
+    Zoom_view view;
+    ASSERT_TRUE(view.fit_to_extents({200, 200}, 20, 20, 0, 10, 0, 10, 1.0));
+    const Screen_point centre = view(5, 5);
+    const Screen_point corner = view(0, 0);
+    const QPoint outside_corner(corner.X - 2, corner.Y - 2); // on a vertex cross, off the square
+
+    const QImage plain = render("");
+    EXPECT_EQ(plain.pixel(centre.X, centre.Y), qRgb(255, 255, 255));
+    EXPECT_EQ(plain.pixel(outside_corner), qRgb(255, 255, 255));
+
+    EXPECT_GT(inked(render("--thick")), 2 * inked(plain));
+    EXPECT_EQ(render("--fill").pixel(centre.X, centre.Y), qRgb(0, 0, 0));
+    EXPECT_NE(render("--vertices").pixel(outside_corner), qRgb(255, 255, 255));
+}
+
+TEST(Cli_render, svg_parses_and_holds_the_drawings_primitives)
+{
+    const Temp_file drawing(three_kinds);
+    const fs::path picture = drawing.folder() / "three.svg";
+    const Run_result run =
+        run_cli("render " + quoted_path(drawing.path()) + " -o " + quoted_path(picture) + " --size 400x300");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    QFile file(QString::fromStdString(picture.string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader svg(&file);
+    std::map<QString, int> elements;
+    QString view_box;
+    QString texts;
+    while (!svg.atEnd()) {
+        svg.readNext();
+        if (svg.isStartElement()) {
+            ++elements[svg.name().toString()];
+            if (svg.name() == u"svg")
+                view_box = svg.attributes().value("viewBox").toString();
+            if (svg.name() == u"text")
+                texts += svg.readElementText();
+        }
+    }
+    ASSERT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+    EXPECT_EQ(view_box, "0 0 400 300");
+    EXPECT_EQ(elements["ellipse"] + elements["circle"], 1);
+    EXPECT_EQ(elements["polyline"], 1);
+    EXPECT_TRUE(texts.contains("Hello")) << texts.toStdString();
+}
+
+TEST(Cli_render, exit_statuses_and_nothing_half_written)
+{
+    const Temp_file drawing(red_cross);
+    const Temp_file existing("precious", "existing.png");
+    const std::string in = quoted_path(drawing.path());
+    const fs::path folder = existing.folder();
+
+    struct Case {
+        std::string arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"render " + quoted_path(folder / "missing.dxf") + " -o " + quoted_path(existing.path()), 1},
+        {"render " + in + " -o " + quoted_path(folder / "no-such-folder" / "out.png"), 1},
+        {"render " + in + " -o " + quoted_path(folder / "out.jpg"), 2},
+        {"render " + in + " -o " + quoted_path(folder / "out.png") + " --size 0x10", 2},
+        {"render " + in + " -o " + quoted_path(folder / "out.png") + " --size 640", 2},
+        {"render " + in, 2},
+        {"render -o " + quoted_path(folder / "out.png"), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Run_result run = run_cli(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_FALSE(run.err.empty()) << "the reason goes to stderr";
+    }
+
+    EXPECT_EQ(read_whole_file(existing.path()), "precious");
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, std::set<std::string>{"existing.png"});
+}
+
+} // namespace
