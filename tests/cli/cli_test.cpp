@@ -1,55 +1,25 @@
+#include "support/run_command.h"
 #include "support/temp_file.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Run_result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
-
-// Runs the command line with a shell, capturing both streams.
-Run_result run_shell(const std::string& command)
-{
-    Temp_file err_file;
-    Run_result result;
-    FILE* pipe = popen((command + " 2>" + quoted(err_file.path_string())).c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = read_whole_file(err_file.path());
-    return result;
-}
-
 Run_result run_cli(const std::string& arguments)
 {
-    return run_shell(quoted(DXFSCOPE_CLI) + " " + arguments);
+    return run_shell(shell_quoted(DXFSCOPE_CLI) + " " + arguments);
 }
 
 std::string sample(const char* name)
 {
-    return quoted(std::string(DXFSCOPE_SAMPLES) + "/" + name);
+    return shell_quoted(std::string(DXFSCOPE_SAMPLES) + "/" + name);
 }
 
 nlohmann::json info_json(const std::string& files)
@@ -107,7 +77,7 @@ TEST(CliExitStatus, UsageErrorsGiveTwoAndUnreadableFilesOne)
     EXPECT_NE(run_cli("convert --help").out.find("--output"), std::string::npos);
 
     Temp_file place;
-    const Run_result missing = run_cli("info " + quoted((place.folder() / "none.dxf").string()));
+    const Run_result missing = run_cli("info " + shell_quoted((place.folder() / "none.dxf").string()));
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("none.dxf"), std::string::npos) << missing.err;
 }
@@ -116,10 +86,10 @@ TEST(CliConvert, WritesAFileThatReadsBackTheSame)
 {
     Temp_file out("", "out.dxf");
     const Run_result result = run_cli("convert " + sample("floor_plan.dxf") + " " +
-                                      sample("title_block.dxf") + " -o " + quoted(out.path_string()));
+                                      sample("title_block.dxf") + " -o " + shell_quoted(out.path_string()));
     ASSERT_EQ(result.status, 0) << result.err;
     nlohmann::json before = info_json(sample("floor_plan.dxf") + " " + sample("title_block.dxf"));
-    nlohmann::json after = info_json(quoted(out.path_string()));
+    nlohmann::json after = info_json(shell_quoted(out.path_string()));
     // The saved layer table carries colour 0: every entity carries its own.
     for (auto* info : {&before, &after})
         for (auto& layer : (*info)["layers"])
@@ -128,8 +98,10 @@ TEST(CliConvert, WritesAFileThatReadsBackTheSame)
 
     // Converting the converted file again gives the same bytes.
     Temp_file again("", "again.dxf");
-    ASSERT_EQ(run_cli("convert " + quoted(out.path_string()) + " -o " + quoted(again.path_string())).status,
-              0);
+    ASSERT_EQ(
+        run_cli("convert " + shell_quoted(out.path_string()) + " -o " + shell_quoted(again.path_string()))
+            .status,
+        0);
     EXPECT_EQ(read_whole_file(again.path()), read_whole_file(out.path()));
 }
 
@@ -137,13 +109,13 @@ TEST(CliConvert, AFailedConversionLeavesAnExistingFileUntouched)
 {
     Temp_file existing("precious", "out.dxf");
     Temp_file place;
-    const Run_result unreadable = run_cli("convert " + quoted((place.folder() / "none.dxf").string()) +
-                                          " -o " + quoted(existing.path_string()));
+    const Run_result unreadable = run_cli("convert " + shell_quoted((place.folder() / "none.dxf").string()) +
+                                          " -o " + shell_quoted(existing.path_string()));
     EXPECT_EQ(unreadable.status, 1);
     EXPECT_EQ(read_whole_file(existing.path()), "precious");
 
     const Run_result unwritable = run_cli("convert " + sample("flange.dxf") + " -o " +
-                                          quoted((place.folder() / "no" / "out.dxf").string()));
+                                          shell_quoted((place.folder() / "no" / "out.dxf").string()));
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos) << unwritable.err;
 }
@@ -153,8 +125,8 @@ TEST(CliStrict, FirstWarningCancelsAndFails)
     // A LINE with a bad coordinate raises a reader warning.
     Temp_file bad("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\nx1\n20\n0\n11\n1\n21\n1\n"
                   "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n");
-    const Run_result lenient = run_cli("info --json " + quoted(bad.path_string()));
-    const Run_result strict = run_cli("info --strict --json " + quoted(bad.path_string()));
+    const Run_result lenient = run_cli("info --json " + shell_quoted(bad.path_string()));
+    const Run_result strict = run_cli("info --strict --json " + shell_quoted(bad.path_string()));
     EXPECT_EQ(lenient.status, 0) << lenient.err;
     EXPECT_FALSE(lenient.err.empty());
     EXPECT_FALSE(nlohmann::json::parse(lenient.out)["errors"].empty());
@@ -170,11 +142,11 @@ TEST(CliConvert, IndependentReaderFindsTheSameEntities)
             << "python3-ezdxf is not installed; the round trip with an independent reader is skipped";
     Temp_file out("", "out.dxf");
     ASSERT_EQ(run_cli("convert " + sample("floor_plan.dxf") + " " + sample("flange.dxf") + " " +
-                      sample("title_block.dxf") + " -o " + quoted(out.path_string()))
+                      sample("title_block.dxf") + " -o " + shell_quoted(out.path_string()))
                   .status,
               0);
-    const Run_result check =
-        run_shell("/usr/bin/python3 " + quoted(DXFSCOPE_EZDXF_CHECK) + " " + quoted(out.path_string()) + " " +
-                  sample("floor_plan.dxf") + " " + sample("flange.dxf") + " " + sample("title_block.dxf"));
+    const Run_result check = run_shell("/usr/bin/python3 " + shell_quoted(DXFSCOPE_EZDXF_CHECK) + " " +
+                                       shell_quoted(out.path_string()) + " " + sample("floor_plan.dxf") +
+                                       " " + sample("flange.dxf") + " " + sample("title_block.dxf"));
     EXPECT_EQ(check.status, 0) << check.out << check.err;
 }
