@@ -1,6 +1,5 @@
 #include "app/cad_demo_form.h"
 
-#include "app/paint_lists.h"
 #include "app/readout_number.h"
 #include "app/save_name.h"
 #include "app/tracking_form.h"
@@ -13,6 +12,7 @@
 #include "platform/progress.h"
 #include "platform/prompts.h"
 #include "platform/qt/painter_canvas.h"
+#include "view/paint_drawing.h"
 #include "view/zoom_panel.h"
 
 #include <QApplication>
@@ -443,15 +443,15 @@ void TCAD_Demo_Form::ZoomboxPaint(Canvas& canvas)
 
 void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
 {
-    std::vector<const Entity_List*> lists;
+    std::vector<Entity_List*> lists;
     for (int i = 0; i < Files_listbox->count(); ++i) {
-        const Entity_List* list = listing[static_cast<std::size_t>(i)].list;
+        Entity_List* list = listing[static_cast<std::size_t>(i)].list;
         if (list && Files_listbox->item(i)->isSelected())
             lists.push_back(list);
     }
     const Paint_options options{Thick_lines->isChecked(), Fill_closed->isChecked(),
                                 draw_vertices->isChecked()};
-    paint_lists(canvas, Zoombox->map_fn(), lists, options);
+    paint_drawing(canvas, lists, options, Zoombox->map_fn());
 }
 
 // One picture of the drawing area's size, drawn as the screen is but without
