@@ -185,10 +185,10 @@ def main():
           floor_plan, (0, -1.3), (12, 8), 1.5)
     write("flange.dxf",
           [("0", 7), ("OUTLINE", 7), ("HOLES", 5), ("CENTRE", 1), ("SECTION", 3), ("NOTES", 5)],
-          flange, (-100, -62), (100, 50), 1.33)
+          flange, (-100, -62), (100, 50), 1.0)
     write("title_block.dxf",
           [("0", 7), ("FRAME", 7), ("TEXT", 7), ("BLOCKS", 2)],
-          title_block, (0, 0), (180, 60), 3.0)
+          title_block, (0, 0), (180, 60), 1.0)
 
 
 if __name__ == "__main__":
