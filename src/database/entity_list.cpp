@@ -5,17 +5,30 @@
 #include "entities/entity.h"
 #include "entities/polyline.h"
 
+#include <iterator>
+#include <typeinfo>
+
 std::int32_t entity_lists_in_memory = 0;
 
 namespace {
 
 constexpr double no_closest_entity = 1.0e10;
 
-std::int32_t count_polylines(const std::vector<std::unique_ptr<DXF_Entity>>& entities, bool closed)
+// Polyline_ and the one class derived from it. Compared by exact type: a
+// dynamic_cast per entity would dominate counting a large selection.
+const Polyline_* as_polyline(const DXF_Entity& entity)
+{
+    const std::type_info& type = typeid(entity);
+    if (type == typeid(Polyline_) || type == typeid(Face3D_))
+        return static_cast<const Polyline_*>(&entity);
+    return nullptr;
+}
+
+std::int32_t count_polylines(const Entity_sequence& entities, bool closed)
 {
     std::int32_t count = 0;
     for (const auto& entity : entities) {
-        const auto* polyline = dynamic_cast<const Polyline_*>(entity.get());
+        const Polyline_* polyline = as_polyline(*entity);
         if (polyline != nullptr && polyline->closed == closed)
             ++count;
     }
@@ -26,9 +39,6 @@ std::int32_t count_polylines(const std::vector<std::unique_ptr<DXF_Entity>>& ent
 
 Entity_List::Entity_List(std::string list_name) : name(std::move(list_name))
 {
-    // Room for a first run of entities: growing from nothing costs several
-    // reallocations per list, and a drawing of many layers has many lists.
-    entities_.reserve(16);
     ++entity_lists_in_memory;
 }
 
@@ -44,9 +54,18 @@ void Entity_List::add_entity_to_list(std::unique_ptr<DXF_Entity> entity)
     entities_.push_back(std::move(entity));
 }
 
-std::vector<std::unique_ptr<DXF_Entity>> Entity_List::take_entities() { return std::exchange(entities_, {}); }
+std::vector<std::unique_ptr<DXF_Entity>> Entity_List::take_entities()
+{
+    std::vector<std::unique_ptr<DXF_Entity>> taken(std::make_move_iterator(entities_.begin()),
+                                                   std::make_move_iterator(entities_.end()));
+    entities_.clear();
+    return taken;
+}
 
-std::int32_t Entity_List::num_entities() const { return static_cast<std::int32_t>(entities_.size()); }
+std::int32_t Entity_List::num_entities() const
+{
+    return static_cast<std::int32_t>(entities_.size());
+}
 
 void Entity_List::draw_entities(Canvas& canvas, coord_convert map_fn) const
 {

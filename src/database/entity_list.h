@@ -4,12 +4,18 @@
 #include "platform/canvas.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 class DXF_Entity;
 class DXF_Layer;
+
+// The entities of a list, in the order they were added. A deque grows in
+// fixed blocks: filling a list never moves or frees what it already holds,
+// which keeps the heap from churning while a large drawing is read.
+using Entity_sequence = std::deque<std::unique_ptr<DXF_Entity>>;
 
 // Live entity lists; raised by each construction, lowered by each destruction.
 extern std::int32_t entity_lists_in_memory;
@@ -51,7 +57,7 @@ public:
     // The first entity that contains p, or nullptr.
     DXF_Entity* find_containing_entity_2D(const Point3D& p) const;
 
-    const std::vector<std::unique_ptr<DXF_Entity>>& entities() const { return entities_; }
+    const Entity_sequence& entities() const { return entities_; }
 
     // The class name of the entities held ("Line_", "Face3D_", ...).
     std::string name;
@@ -62,5 +68,5 @@ public:
     DXF_Layer* saved_layer = nullptr;
 
 private:
-    std::vector<std::unique_ptr<DXF_Entity>> entities_;
+    Entity_sequence entities_;
 };

@@ -29,7 +29,8 @@ DXF_line_source::DXF_line_source(const std::string& file_name, Thinking_bar& pro
         ::close(file_);
         throw error;
     }
-    buffer_ = std::make_unique<char[]>(block_size);
+    chunk_ = std::make_unique<char[]>(blocks_per_chunk * block_size);
+    buffer_ = chunk_.get();
     progress_bar_.set_Position(0);
     const std::int64_t blocks = static_cast<std::int64_t>(info.st_size) / block_size;
     progress_bar_.set_Max(static_cast<std::uint16_t>(std::min(blocks, bar_limit)));
@@ -42,12 +43,13 @@ DXF_line_source::~DXF_line_source()
     ::close(file_);
 }
 
-bool DXF_line_source::fill_buffer()
+void DXF_line_source::fetch_chunk()
 {
-    block_start_ = file_offset_;
-    std::int32_t delivered = 0;
-    while (delivered < block_size) {
-        const ssize_t got = ::read(file_, buffer_.get() + delivered, block_size - delivered);
+    std::int32_t fetched = 0;
+    const std::int32_t chunk_size = blocks_per_chunk * block_size;
+    while (fetched < chunk_size) {
+        const ssize_t got =
+            ::read(file_, chunk_.get() + fetched, static_cast<std::size_t>(chunk_size - fetched));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -55,8 +57,20 @@ bool DXF_line_source::fill_buffer()
         }
         if (got == 0)
             break;
-        delivered += static_cast<std::int32_t>(got);
+        fetched += static_cast<std::int32_t>(got);
     }
+    chunk_bytes_ = fetched;
+    chunk_pos_ = 0;
+}
+
+bool DXF_line_source::fill_buffer()
+{
+    block_start_ = file_offset_;
+    if (chunk_pos_ >= chunk_bytes_)
+        fetch_chunk();
+    const std::int32_t delivered = std::min(block_size, chunk_bytes_ - chunk_pos_);
+    buffer_ = chunk_.get() + chunk_pos_;
+    chunk_pos_ += delivered;
     file_offset_ += delivered;
     bytes_in_buffer_ = delivered;
     buffer_pos_ = 0;
@@ -93,7 +107,7 @@ bool DXF_line_source::next_line_across_blocks()
             ++line_number_;
             return false;
         }
-        const char* start = buffer_.get() + buffer_pos_;
+        const char* start = buffer_ + buffer_pos_;
         const std::int32_t available = bytes_in_buffer_ - buffer_pos_;
         const auto* line_end =
             static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(available)));
@@ -121,6 +135,8 @@ void DXF_line_source::rewind_to_mark()
         throw io_error_from_errno("Cannot seek in", file_name_);
     file_offset_ = mark_;
     block_start_ = mark_;
+    chunk_bytes_ = 0;
+    chunk_pos_ = 0;
     bytes_in_buffer_ = 0;
     buffer_pos_ = 0;
 }

@@ -16,6 +16,7 @@ class DXF_line_source {
 public:
     static constexpr int block_size = 4096;
     static constexpr int max_line_length = 255;
+    static constexpr int blocks_per_chunk = 16;
 
     // Opens the existing file for reading only and sets the bar's Position to
     // 0 and its Max to the number of whole blocks (at most 65535). Throws
@@ -25,7 +26,8 @@ public:
     DXF_line_source(const DXF_line_source&) = delete;
     DXF_line_source& operator=(const DXF_line_source&) = delete;
 
-    // Reads the next block. Sets status to 0, or to -1 when no byte came.
+    // Takes the next block of the file. Sets status to 0, or to -1 when no
+    // byte came.
     // Returns true when bytes came. Throws Io_error when the read fails.
     bool fill_buffer();
 
@@ -36,8 +38,8 @@ public:
     {
         // Most lines lie whole in the current block and hold no CR but the
         // one before their LF: they are used where they lie, without a copy.
-        const char* start = buffer_.get() + buffer_pos_;
-        const char* const end = buffer_.get() + bytes_in_buffer_;
+        const char* start = buffer_ + buffer_pos_;
+        const char* const end = buffer_ + bytes_in_buffer_;
         int carriage_returns = 0;
         for (const char* p = start; p != end; ++p) {
             if (*p == '\n') {
@@ -77,6 +79,7 @@ public:
     void rewind_to_mark();
 
 private:
+    void fetch_chunk();
     bool take_line_dropping_cr(const char* start, std::int32_t length);
     bool next_line_across_blocks();
     void append_dropping_cr(const char* bytes, std::int32_t count);
@@ -86,7 +89,12 @@ private:
     std::int32_t bytes_in_buffer_ = 0;
     std::int32_t buffer_pos_ = 0;
     std::int32_t status_ = 0;
-    std::unique_ptr<char[]> buffer_;
+    // The file is fetched from the system a chunk of blocks at a time (one
+    // allocation, fewer system calls); buffer_ is the current block in it.
+    std::unique_ptr<char[]> chunk_;
+    std::int32_t chunk_bytes_ = 0;
+    std::int32_t chunk_pos_ = 0;
+    const char* buffer_ = nullptr;
     std::int32_t line_number_ = 0;
     // The line read last: in the buffer where it lay whole, else assembled
     // in line_.

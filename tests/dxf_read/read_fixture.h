@@ -40,8 +40,7 @@ struct Read_result {
     }
 
     // The entities of one list of one layer; fails the test when missing.
-    const std::vector<std::unique_ptr<DXF_Entity>>& entities(const std::string& layer_name,
-                                                             const std::string& list_name) const
+    const Entity_sequence& entities(const std::string& layer_name, const std::string& list_name) const
     {
         for (const auto& layer : layers) {
             if (layer->name != layer_name)
@@ -50,7 +49,7 @@ struct Read_result {
             if (index >= 0)
                 return layer->entity_lists()[static_cast<std::size_t>(index)]->entities();
         }
-        static const std::vector<std::unique_ptr<DXF_Entity>> none;
+        static const Entity_sequence none;
         ADD_FAILURE() << "no list " << list_name << " in layer " << layer_name;
         return none;
     }
