@@ -281,15 +281,16 @@ private:
 
     void polyline(const Polyline_& polyline)
     {
-        points_.resize(static_cast<std::size_t>(polyline.numvertices));
-        for (int i = 0; i < polyline.numvertices; ++i) {
-            const Screen_point p = view_(polyline.polypoints[i].x, polyline.polypoints[i].y);
+        points_.resize(static_cast<std::size_t>(polyline.numvertices()));
+        for (int i = 0; i < polyline.numvertices(); ++i) {
+            const Point3D v = polyline.vertex(i);
+            const Screen_point p = view_(v.x, v.y);
             points_[static_cast<std::size_t>(i)] = QPoint(p.X, p.Y);
         }
         if (polyline.closed)
-            painter_.drawPolygon(points_.data(), polyline.numvertices);
+            painter_.drawPolygon(points_.data(), polyline.numvertices());
         else
-            painter_.drawPolyline(points_.data(), polyline.numvertices);
+            painter_.drawPolyline(points_.data(), polyline.numvertices());
     }
 
     QPainter painter_;

@@ -1,6 +1,8 @@
 #include "entities/polyline.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "geometry/number_text.h"
 #include "platform/errors.h"
@@ -27,6 +29,18 @@ int checked_corner_count(int n)
     return n;
 }
 
+// Same z down to the bit, so that 0.0 and -0.0 (or two NaNs of different
+// payloads) stay apart and every z is written back exactly as it was read.
+bool same_z(const Point3D& a, const Point3D& b)
+{
+    return std::bit_cast<std::uint64_t>(a.z) == std::bit_cast<std::uint64_t>(b.z);
+}
+
+bool all_at_one_z(const Point3D* points, int n)
+{
+    return std::all_of(points, points + n, [&](const Point3D& p) { return same_z(p, points[0]); });
+}
+
 // The screen points of the polyline being drawn; one thread draws, and no
 // drawing allocates.
 Screen_point draw_buffer[Polyline_::max_vertices];
@@ -34,62 +48,88 @@ Screen_point draw_buffer[Polyline_::max_vertices];
 } // namespace
 
 Polyline_::Polyline_(int n, const Point3D* points, std::int32_t col, bool closed_flag)
-    : numvertices(checked_vertex_count(n))
+    : numvertices_(checked_vertex_count(n))
 {
     if (closed_flag) {
         closed = true;
     } else if (n >= 1 && points_equal(points[0], points[n - 1])) {
         closed = true;
-        numvertices = n - 1;
+        numvertices_ = n - 1;
     }
-    polypoints = allocate_points(numvertices);
-    std::copy(points, points + numvertices, polypoints.get());
+    store_vertices(points);
     setcolour(col);
+}
+
+void Polyline_::store_vertices(const Point3D* points)
+{
+    if (numvertices_ == 0) {
+        return;
+    }
+    const auto count = static_cast<std::size_t>(numvertices_);
+    flat_ = all_at_one_z(points, numvertices_);
+    if (flat_) {
+        coordinates_ = std::make_unique_for_overwrite<double[]>(2 * count + 1);
+        for (std::size_t i = 0; i < count; ++i) {
+            coordinates_[2 * i] = points[i].x;
+            coordinates_[2 * i + 1] = points[i].y;
+        }
+        coordinates_[2 * count] = points[0].z;
+    } else {
+        coordinates_ = std::make_unique_for_overwrite<double[]>(3 * count);
+        for (std::size_t i = 0; i < count; ++i) {
+            coordinates_[3 * i] = points[i].x;
+            coordinates_[3 * i + 1] = points[i].y;
+            coordinates_[3 * i + 2] = points[i].z;
+        }
+    }
 }
 
 void Polyline_::Draw(Canvas& canvas, coord_convert map_fn) const
 {
     prepare_pen(canvas);
-    if (numvertices == 0) {
+    if (numvertices_ == 0) {
         return;
     }
-    for (int i = 0; i < numvertices; ++i) {
-        draw_buffer[i] = map_fn(polypoints[i].x, polypoints[i].y);
+    for (int i = 0; i < numvertices_; ++i) {
+        const Point3D v = vertex(i);
+        draw_buffer[i] = map_fn(v.x, v.y);
     }
     if (closed) {
-        canvas.polygon(draw_buffer, numvertices);
+        canvas.polygon(draw_buffer, numvertices_);
     } else {
-        canvas.polyline(draw_buffer, numvertices);
+        canvas.polyline(draw_buffer, numvertices_);
     }
 }
 
 void Polyline_::DrawVertices(Canvas& canvas, coord_convert map_fn) const
 {
     prepare_pen(canvas);
-    for (int i = 0; i < numvertices; ++i) {
-        draw_cross(canvas, map_fn(polypoints[i].x, polypoints[i].y));
+    for (int i = 0; i < numvertices_; ++i) {
+        const Point3D v = vertex(i);
+        draw_cross(canvas, map_fn(v.x, v.y));
     }
 }
 
 int Polyline_::count_points() const
 {
-    return numvertices;
+    return numvertices_;
 }
 
 int Polyline_::count_lines() const
 {
-    return numvertices;
+    return numvertices_;
 }
 
 void Polyline_::write_to_DXF(Text_output& file, std::string_view layer_name) const
 {
     DXF_Entity::write_to_DXF(file, layer_name);
     write_pair(file, 70, closed ? 9 : 8);
-    for (int i = 0; i < numvertices; ++i) {
+    for (int i = 0; i < numvertices_; ++i) {
+        const Point3D v = vertex(i);
         write_pair(file, 0, "VERTEX");
-        write_pair(file, 10, polypoints[i].x);
-        write_pair(file, 20, polypoints[i].y);
-        write_pair(file, 30, polypoints[i].z);
+        write_pair(file, 10, v.x);
+        write_pair(file, 20, v.y);
+        write_pair(file, 30, v.z);
     }
     write_pair(file, 0, "SEQEND");
 }
@@ -103,26 +143,27 @@ std::string Polyline_::details() const
     } else {
         text += "\r\nOpen";
     }
-    for (int i = 0; i < numvertices; ++i) {
+    for (int i = 0; i < numvertices_; ++i) {
         text += "\r\n";
-        text += point_to_str(polypoints[i]);
+        text += point_to_str(vertex(i));
     }
     return text;
 }
 
 void Polyline_::max_min_extents(Point3D& emax, Point3D& emin) const
 {
-    for (int i = 0; i < numvertices; ++i) {
-        max_bound(emax, polypoints[i]);
-        min_bound(emin, polypoints[i]);
+    for (int i = 0; i < numvertices_; ++i) {
+        const Point3D v = vertex(i);
+        max_bound(emax, v);
+        min_bound(emin, v);
     }
 }
 
 double Polyline_::closest_vertex_square_distance_2D(const Point3D& p) const
 {
     double best = far_away;
-    for (int i = 0; i < numvertices; ++i) {
-        best = geometry::fmin(best, square_distance_2D(polypoints[i], p));
+    for (int i = 0; i < numvertices_; ++i) {
+        best = geometry::fmin(best, square_distance_2D(vertex(i), p));
     }
     return best;
 }
@@ -130,10 +171,10 @@ double Polyline_::closest_vertex_square_distance_2D(const Point3D& p) const
 void Polyline_::closest_vertex(const Point3D& p, Point3D& out) const
 {
     double best = far_away;
-    for (int i = 0; i < numvertices; ++i) {
-        const double d = square_distance_2D(polypoints[i], p);
+    for (int i = 0; i < numvertices_; ++i) {
+        const double d = square_distance_2D(vertex(i), p);
         if (d < best) {
-            out = polypoints[i];
+            out = vertex(i);
             best = d;
         }
     }
@@ -145,9 +186,9 @@ double Polyline_::area2d() const
         return 0;
     }
     double sum = 0;
-    for (int i = 0; i < numvertices; ++i) {
-        const Point3D& a = polypoints[i];
-        const Point3D& b = polypoints[(i + 1) % numvertices];
+    for (int i = 0; i < numvertices_; ++i) {
+        const Point3D a = vertex(i);
+        const Point3D b = vertex((i + 1) % numvertices_);
         sum += a.x * b.y - a.y * b.x;
     }
     return sum * 0.5;
@@ -155,13 +196,13 @@ double Polyline_::area2d() const
 
 bool Polyline_::is_point_inside_object2D(const Point3D& p) const
 {
-    if (!closed || numvertices == 0) {
+    if (!closed || numvertices_ == 0) {
         return false;
     }
     bool inside = false;
-    for (int i = 0, j = numvertices - 1; i < numvertices; j = i++) {
-        const Point3D& vi = polypoints[i];
-        const Point3D& vj = polypoints[j];
+    for (int i = 0, j = numvertices_ - 1; i < numvertices_; j = i++) {
+        const Point3D vi = vertex(i);
+        const Point3D vj = vertex(j);
         const bool spans_y = (vi.y <= p.y && p.y < vj.y) || (vj.y <= p.y && p.y < vi.y);
         if (spans_y && p.x < (vj.x - vi.x) * (p.y - vi.y) / (vj.y - vi.y) + vi.x) {
             inside = !inside;
@@ -204,14 +245,16 @@ void Face3D_::write_to_DXF(Text_output& file, std::string_view layer_name) const
     write_pair(file, 0, "3DFACE");
     write_pair(file, 8, layer_name);
     write_pair(file, 62, colinx);
-    for (int i = 0; i < numvertices; ++i) {
-        write_pair(file, 10 + i, polypoints[i].x);
-        write_pair(file, 20 + i, polypoints[i].y);
-        write_pair(file, 30 + i, polypoints[i].z);
+    for (int i = 0; i < numvertices(); ++i) {
+        const Point3D v = vertex(i);
+        write_pair(file, 10 + i, v.x);
+        write_pair(file, 20 + i, v.y);
+        write_pair(file, 30 + i, v.z);
     }
-    if (numvertices == 3) {
-        write_pair(file, 13, polypoints[2].x);
-        write_pair(file, 23, polypoints[2].y);
-        write_pair(file, 33, polypoints[2].z);
+    if (numvertices() == 3) {
+        const Point3D third = vertex(2);
+        write_pair(file, 13, third.x);
+        write_pair(file, 23, third.y);
+        write_pair(file, 33, third.z);
     }
 }

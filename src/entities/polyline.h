@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,11 +43,34 @@ public:
     void set_attrib(int i, double value);
     void copy_attribs(Polyline_& dest) const;
 
+    int numvertices() const { return numvertices_; }
+    // Vertex i (0 to numvertices() - 1) exactly as given to the constructor.
+    Point3D vertex(int i) const
+    {
+        if (flat_) {
+            const double* xy = coordinates_.get() + 2 * i;
+            return {xy[0], xy[1], coordinates_[2 * static_cast<std::size_t>(numvertices_)]};
+        }
+        const double* xyz = coordinates_.get() + 3 * i;
+        return {xyz[0], xyz[1], xyz[2]};
+    }
+
     bool closed = false;
     std::int16_t numattrs = 0;
-    std::int32_t numvertices = 0;
-    Vertex_array polypoints;
     std::array<double, 4> attribs = {};
+
+private:
+    // Copies the first numvertices_ points in the layout described below.
+    void store_vertices(const Point3D* points);
+
+    // Most polylines lie at one z (a 2D polyline has a single elevation), so
+    // when every vertex has the same z the array holds x and y of each vertex
+    // followed by that z once: x0 y0 x1 y1 ... z. Otherwise it holds x, y and
+    // z of each vertex. This saves a third of the vertex memory of a typical
+    // drawing; vertex() hides the difference.
+    bool flat_ = true;
+    std::int32_t numvertices_ = 0;
+    std::unique_ptr<double[]> coordinates_;
 };
 
 // A 3D face: a closed polyline of three or four corners.

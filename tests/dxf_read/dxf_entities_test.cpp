@@ -78,11 +78,11 @@ TEST(DxfEntities, EachKindIsBuiltAndFiledWithItsColourResolved)
     EXPECT_EQ(arc.radius, 2);
     EXPECT_NEAR(arc.angle1, 30 * 3.14159265358979 / 180, 1e-12);
     const auto& triangle = dynamic_cast<const Face3D_&>(*r.entities("A", "Face3D_")[0]);
-    EXPECT_EQ(triangle.numvertices, 3);
+    EXPECT_EQ(triangle.numvertices(), 3);
     EXPECT_TRUE(triangle.closed);
     // No fourth corner given: it lies at the origin.
     const auto& quad = dynamic_cast<const Face3D_&>(*r.entities("A", "Face3D_")[1]);
-    EXPECT_EQ(quad.numvertices, 4);
+    EXPECT_EQ(quad.numvertices(), 4);
 }
 
 TEST(DxfEntities, UnsupportedTypesAndStrayPartsAreReportedAndPassedOver)
@@ -197,10 +197,10 @@ TEST(DxfEntities, LongPolylinesAreSplitIntoOpenSegments)
     const int expected_counts[] = {1024, 1024, 452};
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& segment = dynamic_cast<const Polyline_&>(*segments[i]);
-        EXPECT_EQ(segment.numvertices, expected_counts[i]);
+        EXPECT_EQ(segment.numvertices(), expected_counts[i]);
         EXPECT_FALSE(segment.closed);
     }
-    EXPECT_EQ(dynamic_cast<const Polyline_&>(*segments[1]).polypoints[0].x, 1024);
+    EXPECT_EQ(dynamic_cast<const Polyline_&>(*segments[1]).vertex(0).x, 1024);
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Polyline_=3", "A:Line_=1"}));
     ASSERT_EQ(r.prompts.shown.size(), 1u);
     EXPECT_EQ(r.prompts.shown[0].title, "DXF read error warning");
@@ -234,9 +234,9 @@ TEST(DxfEntities, VerticesCarryMissingCoordinatesOver)
                                                         {20, "6"},
                                                         {0, "SEQEND"}})));
     const auto& polyline = dynamic_cast<const Polyline_&>(*r.entities("A", "Polyline_")[0]);
-    ASSERT_EQ(polyline.numvertices, 3);
-    EXPECT_TRUE(points_equal(polyline.polypoints[1], make_point3D(4, 2, 3)));
-    EXPECT_TRUE(points_equal(polyline.polypoints[2], make_point3D(4, 6, 3)));
+    ASSERT_EQ(polyline.numvertices(), 3);
+    EXPECT_TRUE(points_equal(polyline.vertex(1), make_point3D(4, 2, 3)));
+    EXPECT_TRUE(points_equal(polyline.vertex(2), make_point3D(4, 6, 3)));
 }
 
 TEST(DxfEntities, APolylineCutOffByTheEndIsDropped)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -44,7 +47,7 @@ TEST(PolylineEntity, ClosesWhenTheLastPointRepeatsTheFirst)
     for (const auto& c : cases) {
         const Polyline_ polyline = make_polyline(c.points, c.closed_flag);
         EXPECT_EQ(polyline.closed, c.closed) << c.points.size();
-        EXPECT_EQ(polyline.numvertices, c.numvertices) << c.points.size();
+        EXPECT_EQ(polyline.numvertices(), c.numvertices) << c.points.size();
         EXPECT_EQ(polyline.count_points(), c.numvertices);
         EXPECT_EQ(polyline.count_lines(), c.numvertices);
     }
@@ -199,7 +202,7 @@ TEST(PolylineEntity, HoldsUpTo1024VerticesDrawnThroughOneSharedBuffer)
     const Screen_point* first_buffer = canvas.last_points;
     small.Draw(canvas, Test_view{});
     EXPECT_EQ(canvas.last_points, first_buffer);
-    EXPECT_EQ(largest.numvertices, 1024);
+    EXPECT_EQ(largest.numvertices(), 1024);
 
     many.push_back(make_point3D(0, 1, 0));
     const std::int32_t before = entities_in_memory;
@@ -233,4 +236,49 @@ TEST(PolylineEntity, BoxesEveryVertex)
     polyline.max_min_extents(emax, emin);
     EXPECT_TRUE(points_equal(emax, make_point3D(3, 5, 9)));
     EXPECT_TRUE(points_equal(emin, make_point3D(1, -1, -2)));
+}
+
+TEST(PolylineEntity, KeepsEveryCoordinateExactlyWhetherItsZsAreEqualOrNot)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Points cases[] = {
+        {{0.1, 0.2, 5}, {1e15 + 1, -3.75, 5}, {2, 0, 5}},              // one z
+        {{0, 0, 1}, {1, 0, 2}, {2, 0, 1}},                             // mixed z
+        {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {3, 0, 1.0000000000000002}}, // last z differs
+        {{0, 0, 0.0}, {1, 0, -0.0}},                                   // zero and negative zero
+        {{0, 0, nan}, {1, 0, nan}},
+        {{0, 0, 7}},
+    };
+    for (const auto& points : cases) {
+        const Polyline_ polyline = make_polyline(points, true);
+        ASSERT_EQ(polyline.numvertices(), static_cast<int>(points.size()));
+        for (int i = 0; i < polyline.numvertices(); ++i) {
+            const Point3D v = polyline.vertex(i);
+            const Point3D& expected = points[static_cast<std::size_t>(i)];
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(v.x), std::bit_cast<std::uint64_t>(expected.x)) << i;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(v.y), std::bit_cast<std::uint64_t>(expected.y)) << i;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(v.z), std::bit_cast<std::uint64_t>(expected.z)) << i;
+        }
+    }
+}
+
+TEST(PolylineEntity, WritesEachVertexZWhetherShared)
+{
+    String_output one_z;
+    make_polyline({{0, 0, 2.5}, {1, 1, 2.5}}, false, 4).write_to_DXF(one_z, "P");
+    EXPECT_EQ(one_z.written,
+              crlf_lines({"0",  "POLYLINE", "8",  "P",     "62", "4",     "70", "8",      "0",  "VERTEX",
+                          "10", "0.000",    "20", "0.000", "30", "2.500", "0",  "VERTEX", "10", "1.000",
+                          "20", "1.000",    "30", "2.500", "0",  "SEQEND"}));
+
+    const Points corners = {{0, 0, 1}, {1, 0, 2}, {1, 1, 3}, {0, 1, 3}};
+    const Face3D_ face(4, corners.data(), 2);
+    EXPECT_EQ(face.details(),
+              "Face3D_\r\nClosed\r\nArea 1.000\r\n(0.00,\t0.00,\t1.00)\r\n(1.00,\t0.00,\t2.00)\r\n"
+              "(1.00,\t1.00,\t3.00)\r\n(0.00,\t1.00,\t3.00)");
+    Point3D emax = make_point3D(-1e10, -1e10, -1e10);
+    Point3D emin = make_point3D(1e10, 1e10, 1e10);
+    face.max_min_extents(emax, emin);
+    EXPECT_TRUE(points_equal(emax, make_point3D(1, 1, 3)));
+    EXPECT_TRUE(points_equal(emin, make_point3D(0, 0, 1)));
 }
