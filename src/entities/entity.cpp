@@ -4,6 +4,11 @@
 #include <charconv>
 #include <limits>
 
+#include "entities/entity_pool.h"
+#include "entities/insert.h"
+#include "entities/line_circle_arc.h"
+#include "entities/polyline.h"
+#include "entities/text.h"
 #include "geometry/number_text.h"
 
 std::int32_t entities_in_memory = 0;
@@ -119,6 +124,24 @@ DXF_Entity::DXF_Entity()
 DXF_Entity::~DXF_Entity()
 {
     --entities_in_memory;
+}
+
+// The pool's slots are aligned to slot_alignment only.
+static_assert(
+    alignof(Point_) <= entity_pool::slot_alignment && alignof(Text_) <= entity_pool::slot_alignment &&
+    alignof(Attrib_) <= entity_pool::slot_alignment && alignof(Insert_) <= entity_pool::slot_alignment &&
+    alignof(Line_) <= entity_pool::slot_alignment && alignof(Circle_) <= entity_pool::slot_alignment &&
+    alignof(Arc_) <= entity_pool::slot_alignment && alignof(Polyline_) <= entity_pool::slot_alignment &&
+    alignof(Face3D_) <= entity_pool::slot_alignment);
+
+void* DXF_Entity::operator new(std::size_t size)
+{
+    return entity_pool::allocate(size);
+}
+
+void DXF_Entity::operator delete(void* p, std::size_t size) noexcept
+{
+    entity_pool::release(p, size);
 }
 
 int DXF_Entity::count_points() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ public:
     virtual ~DXF_Entity();
     DXF_Entity(const DXF_Entity&) = delete;
     DXF_Entity& operator=(const DXF_Entity&) = delete;
+
+    // Every entity object lives in the entity pool (entities/entity_pool.h):
+    // drawings hold millions of them, and the pool spends no bytes per object.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     virtual void Draw(Canvas& canvas, coord_convert map_fn) const = 0;
     virtual void DrawVertices(Canvas& canvas, coord_convert map_fn) const = 0;

@@ -1,0 +1,109 @@
+#include "entities/entity_pool.h"
+
+#include <array>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+#if DXFSCOPE_POOL_ENTITIES
+
+constexpr std::size_t block_bytes = 64 * 1024;
+
+// The slots of one size: a chain of freed slots, threaded through the slots
+// themselves, and the untouched rest of the newest block.
+class Slot_size {
+public:
+    void* take(std::size_t slot_bytes)
+    {
+        if (freed_ != nullptr) {
+            Freed_slot* slot = freed_;
+            freed_ = slot->next;
+            return slot;
+        }
+        if (static_cast<std::size_t>(block_end_ - unused_) < slot_bytes) {
+            start_block();
+        }
+        void* slot = unused_;
+        unused_ += slot_bytes;
+        return slot;
+    }
+
+    void give_back(void* p) noexcept { freed_ = ::new (p) Freed_slot{freed_}; }
+
+private:
+    struct Freed_slot {
+        Freed_slot* next;
+    };
+
+    void start_block()
+    {
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(block_bytes));
+        unused_ = blocks_.back().get();
+        block_end_ = unused_ + block_bytes;
+    }
+
+    Freed_slot* freed_ = nullptr;
+    char* unused_ = nullptr;
+    char* block_end_ = nullptr;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+};
+
+std::size_t slot_bytes_for(std::size_t size)
+{
+    return (size + entity_pool::slot_alignment - 1) / entity_pool::slot_alignment *
+           entity_pool::slot_alignment;
+}
+
+// Indexed by slot size / slot_alignment. Never destroyed: an entity owned by
+// an object of static lifetime may be freed after the pool's destructor
+// would have run.
+std::array<Slot_size, entity_pool::largest_pooled / entity_pool::slot_alignment + 1>& slot_sizes()
+{
+    static auto* sizes =
+        new std::array<Slot_size, entity_pool::largest_pooled / entity_pool::slot_alignment + 1>;
+    return *sizes;
+}
+
+#endif
+
+} // namespace
+
+#if DXFSCOPE_POOL_ENTITIES
+
+void* entity_pool::allocate(std::size_t size)
+{
+    if (size > largest_pooled) {
+        return ::operator new(size);
+    }
+    const std::size_t slot_bytes = slot_bytes_for(size);
+    return slot_sizes()[slot_bytes / slot_alignment].take(slot_bytes);
+}
+
+void entity_pool::release(void* p, std::size_t size) noexcept
+{
+    if (p == nullptr) {
+        return;
+    }
+    if (size > largest_pooled) {
+        ::operator delete(p, size);
+        return;
+    }
+    slot_sizes()[slot_bytes_for(size) / slot_alignment].give_back(p);
+}
+
+#else
+
+void* entity_pool::allocate(std::size_t size)
+{
+    return ::operator new(size);
+}
+
+void entity_pool::release(void* p, std::size_t size) noexcept
+{
+    ::operator delete(p, size);
+}
+
+#endif
