@@ -213,19 +213,37 @@ bool Polyline_::is_point_inside_object2D(const Point3D& p) const
 
 void Polyline_::set_attrib(int i, double value)
 {
-    if (i < 0 || i >= static_cast<int>(attribs.size())) {
+    if (i < 0 || i >= max_attribs) {
         return;
     }
-    if (i + 1 > numattrs) {
-        numattrs = static_cast<std::int16_t>(i + 1);
+    if (!attribs_) {
+        attribs_ = std::make_unique<Attrib_values>();
     }
-    attribs[static_cast<std::size_t>(i)] = value;
+    attribs_->count = std::max(attribs_->count, i + 1);
+    attribs_->values[static_cast<std::size_t>(i)] = value;
 }
 
 void Polyline_::copy_attribs(Polyline_& dest) const
 {
-    dest.numattrs = numattrs;
-    std::copy(attribs.begin(), attribs.begin() + numattrs, dest.attribs.begin());
+    if (!attribs_) {
+        if (dest.attribs_) {
+            dest.attribs_->count = 0;
+        }
+        return;
+    }
+    if (!dest.attribs_) {
+        dest.attribs_ = std::make_unique<Attrib_values>();
+    }
+    dest.attribs_->count = attribs_->count;
+    std::copy_n(attribs_->values.begin(), attribs_->count, dest.attribs_->values.begin());
+}
+
+double Polyline_::attrib(int i) const
+{
+    if (!attribs_ || i < 0 || i >= max_attribs) {
+        return 0;
+    }
+    return attribs_->values[static_cast<std::size_t>(i)];
 }
 
 // Face3D_

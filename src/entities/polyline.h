@@ -14,6 +14,7 @@
 class Polyline_ : public DXF_Entity {
 public:
     static constexpr int max_vertices = 1024;
+    static constexpr int max_attribs = 4;
 
     // An open polyline whose last point repeats the first becomes closed
     // without the repeat. More than max_vertices points (or a negative count)
@@ -39,9 +40,13 @@ public:
 
     // Signed area in the x-y plane: positive counter-clockwise, 0 when open.
     double area2d() const;
-    // Index 0 to 3; others are ignored.
+    // Index 0 to 3; others are ignored. Raises numattrs() to i + 1 if lower.
     void set_attrib(int i, double value);
+    // dest receives numattrs() and the first numattrs() values.
     void copy_attribs(Polyline_& dest) const;
+    int numattrs() const { return attribs_ ? attribs_->count : 0; }
+    // Value i (0 to 3) as last set; 0 when never set.
+    double attrib(int i) const;
 
     int numvertices() const { return numvertices_; }
     // Vertex i (0 to numvertices() - 1) exactly as given to the constructor.
@@ -56,8 +61,6 @@ public:
     }
 
     bool closed = false;
-    std::int16_t numattrs = 0;
-    std::array<double, 4> attribs = {};
 
 private:
     // Copies the first numvertices_ points in the layout described below.
@@ -71,6 +74,14 @@ private:
     bool flat_ = true;
     std::int32_t numvertices_ = 0;
     std::unique_ptr<double[]> coordinates_;
+
+    // Attribute values are rare, so a polyline without them keeps only a
+    // null pointer instead of four unused numbers.
+    struct Attrib_values {
+        int count = 0;
+        std::array<double, max_attribs> values = {};
+    };
+    std::unique_ptr<Attrib_values> attribs_;
 };
 
 // A 3D face: a closed polyline of three or four corners.

@@ -218,14 +218,19 @@ TEST(PolylineEntity, KeepsUpToFourAttributeValues)
     source.set_attrib(0, 1.5);
     source.set_attrib(4, 9);  // outside 0..3: ignored
     source.set_attrib(-1, 9); // ignored
-    EXPECT_EQ(source.numattrs, 3);
-    EXPECT_EQ(source.attribs[2], 7.5);
+    EXPECT_EQ(source.numattrs(), 3);
+    EXPECT_EQ(source.attrib(2), 7.5);
+    EXPECT_EQ(source.attrib(1), 0); // below numattrs, never set
 
     Polyline_ dest = make_polyline(unit_square, true);
     source.copy_attribs(dest);
-    EXPECT_EQ(dest.numattrs, 3);
-    EXPECT_EQ(dest.attribs[0], 1.5);
-    EXPECT_EQ(dest.attribs[2], 7.5);
+    EXPECT_EQ(dest.numattrs(), 3);
+    EXPECT_EQ(dest.attrib(0), 1.5);
+    EXPECT_EQ(dest.attrib(2), 7.5);
+
+    // From a polyline without values: dest keeps none.
+    make_polyline(unit_square, true).copy_attribs(dest);
+    EXPECT_EQ(dest.numattrs(), 0);
 }
 
 TEST(PolylineEntity, BoxesEveryVertex)
