@@ -4,11 +4,12 @@
 
 // Memory for entity objects. A large drawing holds a million small objects of
 // a few sizes; carving them from big blocks, in slots of exactly their size,
-// saves the 8 to 24 bytes that the general allocator adds to each one. A freed
+// saves the 8 to 16 bytes that the general allocator adds to each one. A freed
 // slot is reused by the next object of the same size; the blocks stay with
 // the program for the next drawing. Objects above largest_pooled bytes, and
 // every object in builds with AddressSanitizer (so that it sees each one),
-// use the general allocator.
+// use the general allocator. Entities live on one thread, and so does the
+// pool: it takes no lock.
 #if defined(__SANITIZE_ADDRESS__)
 #define DXFSCOPE_POOL_ENTITIES 0
 #elif defined(__has_feature)
