@@ -4,7 +4,6 @@
 #include "platform/canvas.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +11,11 @@
 class DXF_Entity;
 class DXF_Layer;
 
-// The entities of a list, in the order they were added. A deque grows in
-// fixed blocks: filling a list never moves or frees what it already holds,
-// which keeps the heap from churning while a large drawing is read.
-using Entity_sequence = std::deque<std::unique_ptr<DXF_Entity>>;
+// The entities of a list, in the order they were added. A vector costs one
+// pointer per entity and nothing until the first one comes; a deque would
+// give every list a 576-byte block up front, which a drawing of 10,000
+// layers (80,000 lists) pays for with some 40 MB, and reads no faster.
+using Entity_sequence = std::vector<std::unique_ptr<DXF_Entity>>;
 
 // Live entity lists; raised by each construction, lowered by each destruction.
 extern std::int32_t entity_lists_in_memory;
