@@ -117,18 +117,6 @@ const std::filesystem::path& drawing_path()
     return path;
 }
 
-// Answers nothing and prints nothing: a clean file raises no prompt.
-class Silent_prompts : public Prompts {
-public:
-    Prompt_answer system_message_box(std::string_view, std::string_view, Prompt_buttons, Prompt_icon) override
-    {
-        return Prompt_answer::ok;
-    }
-    void plain_message_box(std::string_view) override {}
-    void warning_dialog(std::string_view) override {}
-    void pause(int) override {}
-};
-
 void BM_pair_reading(benchmark::State& state)
 {
     const auto& path = drawing_path();

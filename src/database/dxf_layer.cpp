@@ -14,14 +14,14 @@ char lower_ascii(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b)
+} // namespace
+
+bool list_names_equal(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return lower_ascii(x) == lower_ascii(y);
            });
 }
-
-} // namespace
 
 DXF_Layer::DXF_Layer(std::string layer_name) : name(std::move(layer_name))
 {
@@ -40,7 +40,7 @@ int DXF_Layer::find_list(std::string_view list_name) const
     if (last_index_ >= 0 && list_name == last_name_)
         return last_index_;
     for (std::size_t i = 0; i < entity_names_.size(); ++i) {
-        if (equal_ignoring_case(entity_names_[i], list_name)) {
+        if (list_names_equal(entity_names_[i], list_name)) {
             last_name_.assign(list_name);
             last_index_ = static_cast<int>(i);
             return last_index_;

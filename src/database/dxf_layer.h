@@ -11,6 +11,9 @@
 
 class DXF_Entity;
 
+// Entity list names are compared without regard to (ASCII) letter case.
+bool list_names_equal(std::string_view a, std::string_view b);
+
 // Live layers; raised by each construction, lowered by each destruction.
 extern std::int32_t layers_in_memory;
 

@@ -7,14 +7,7 @@
 #include "platform/errors.h"
 #include "platform/file_output.h"
 
-#include <strings.h>
-
 namespace {
-
-bool same_name_ignoring_case(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 // The selected lists grouped under their layers' names, as the file shows them.
 std::vector<Layer_to_write> group_by_layer(const std::vector<Entity_List*>& lists)
@@ -31,7 +24,7 @@ std::vector<Layer_to_write> group_by_layer(const std::vector<Entity_List*>& list
             target = layers.end() - 1;
         }
         for (const Entity_List* taken : target->lists)
-            if (same_name_ignoring_case(taken->name, list->name))
+            if (list_names_equal(taken->name, list->name))
                 throw Exception("Attempted to add two lists with same name");
         target->lists.push_back(list);
     }

@@ -35,6 +35,19 @@ public:
     void pause(int milliseconds) override;
 };
 
+// Answers OK to everything, shows nothing and does not wait: for runs where
+// nobody is there to read a box (benchmarks, fuzzing).
+class Silent_prompts : public Prompts {
+public:
+    Prompt_answer system_message_box(std::string_view, std::string_view, Prompt_buttons, Prompt_icon) override
+    {
+        return Prompt_answer::ok;
+    }
+    void plain_message_box(std::string_view) override {}
+    void warning_dialog(std::string_view) override {}
+    void pause(int) override {}
+};
+
 // Installs the prompts the core uses (nullptr: back to the console default).
 // Not owned.
 void install_prompts(Prompts* prompts);

@@ -20,18 +20,6 @@
 
 namespace {
 
-// Answers OK to every box, shows nothing and never waits.
-class Silent_prompts : public Prompts {
-public:
-    Prompt_answer system_message_box(std::string_view, std::string_view, Prompt_buttons, Prompt_icon) override
-    {
-        return Prompt_answer::ok;
-    }
-    void plain_message_box(std::string_view) override {}
-    void warning_dialog(std::string_view) override {}
-    void pause(int) override {}
-};
-
 // Takes the written text and forgets it.
 class Discarding_output : public Text_output {
 public:
