@@ -2,7 +2,8 @@
 
 #include "platform/errors.h"
 
-Cli_session::Cli_session(bool strict) : prompts_(strict)
+Cli_session::Cli_session(bool strict, const Read_options& read_options)
+    : prompts_(strict), read_options_(read_options)
 {
     install_prompts(&prompts_);
 }
@@ -18,7 +19,7 @@ bool Cli_session::load(const std::vector<std::string>& files)
     for (const std::string& file : files) {
         const int read_errors_before = prompts_.read_errors();
         try {
-            loaded_.load_file(file, &messages_);
+            loaded_.load_file(file, &messages_, read_options_);
         } catch (const Io_error& e) {
             // Reported the way the viewer reports it: in a message box.
             prompts_.plain_message_box(e.what());

@@ -15,7 +15,7 @@ enum Exit_status { exit_done = 0, exit_file_failed = 1, exit_usage = 2 };
 // reader note and every message box text kept for the report.
 class Cli_session {
 public:
-    explicit Cli_session(bool strict);
+    Cli_session(bool strict, const Read_options& read_options);
     ~Cli_session();
     Cli_session(const Cli_session&) = delete;
     Cli_session& operator=(const Cli_session&) = delete;
@@ -36,6 +36,7 @@ public:
 
 private:
     Cli_prompts prompts_;
+    Read_options read_options_;
     Loaded_drawing loaded_;
     std::vector<std::string> messages_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dxf_read/read_options.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,12 +11,14 @@ struct Info_options {
     std::vector<std::string> files;
     bool json = false;
     bool strict = false;
+    Read_options read;
 };
 
 struct Convert_options {
     std::vector<std::string> files;
     std::string output;
     bool strict = false;
+    Read_options read;
 };
 
 struct Image_size {
@@ -33,6 +37,7 @@ struct Render_options {
     bool fill_closed = false;
     bool draw_vertices = false;
     bool strict = false;
+    Read_options read;
 };
 
 // "WxH" with both sides from 1 to max_image_side pixels; nothing otherwise.

@@ -87,7 +87,7 @@ void print_text_report(const Cli_session& session)
 
 int run_info(const Info_options& options)
 {
-    Cli_session session(options.strict);
+    Cli_session session(options.strict, options.read);
     const bool all_read = session.load(options.files);
     if (options.json)
         std::cout << report_json(session).dump(2) << '\n';

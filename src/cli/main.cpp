@@ -11,11 +11,14 @@ int main(int argc, char** argv)
     CLI::App app{"dxfscope-cli: load ASCII DXF drawings (first file read, later ones merged into it), "
                  "describe, convert or render them."};
     app.require_subcommand(1);
+    const std::string classic_help =
+        "Read only the classic entity set (no later entity types, blocks not expanded)";
 
     Info_options info;
     CLI::App* info_command = app.add_subcommand("info", "Load the files and describe the drawing.");
     info_command->add_option("FILE", info.files, "DXF files")->required();
     info_command->add_flag("--json", info.json, "Print one JSON object");
+    info_command->add_flag("--classic", info.read.classic, classic_help);
     info_command->add_flag("--strict", info.strict, "Answer Cancel at the first reader warning and fail");
 
     Convert_options convert;
@@ -23,6 +26,7 @@ int main(int argc, char** argv)
         app.add_subcommand("convert", "Load the files and save every entity list as one DXF file.");
     convert_command->add_option("FILE", convert.files, "DXF files")->required();
     convert_command->add_option("-o,--output", convert.output, "The DXF file to write")->required();
+    convert_command->add_flag("--classic", convert.read.classic, classic_help);
     convert_command->add_flag("--strict", convert.strict,
                               "Answer Cancel at the first reader warning and fail");
 
@@ -50,6 +54,7 @@ int main(int argc, char** argv)
     render_command->add_flag("--thick", render.thick_lines, "Draw with a pen 3 pixels wide");
     render_command->add_flag("--fill", render.fill_closed, "Fill closed figures in solid black");
     render_command->add_flag("--vertices", render.draw_vertices, "Mark every vertex");
+    render_command->add_flag("--classic", render.read.classic, classic_help);
     render_command->add_flag("--strict", render.strict, "Answer Cancel at the first reader warning and fail");
 
     try {

@@ -128,7 +128,7 @@ std::optional<Picture_format> picture_format_of(std::string_view file_name)
 
 int run_render(const Render_options& options)
 {
-    Cli_session session(options.strict);
+    Cli_session session(options.strict, options.read);
     if (!session.load(options.files))
         return exit_file_failed;
 

@@ -29,10 +29,12 @@ DXF_Object::DXF_Object(const std::string& drawing_name)
 }
 
 std::unique_ptr<DXF_Object> DXF_Object::create_from_file(const std::string& file_name,
-                                                         std::vector<std::string>* message_list)
+                                                         std::vector<std::string>* message_list,
+                                                         const Read_options& options)
 {
     DXF_Reader reader(file_name);
     reader.set_message_list(message_list);
+    reader.set_read_options(options);
     const bool read = reader.read_file();
 
     auto drawing = std::make_unique<DXF_Object>(file_name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/dxf_layer.h"
+#include "dxf_read/read_options.h"
 #include "geometry/point3d.h"
 #include "platform/text_output.h"
 
@@ -36,7 +37,8 @@ public:
     // it read before them); a file that cannot be opened throws Io_error and
     // no drawing results.
     static std::unique_ptr<DXF_Object> create_from_file(const std::string& file_name,
-                                                        std::vector<std::string>* message_list);
+                                                        std::vector<std::string>* message_list,
+                                                        const Read_options& options = {});
     ~DXF_Object();
     DXF_Object(const DXF_Object&) = delete;
     DXF_Object& operator=(const DXF_Object&) = delete;

@@ -13,7 +13,8 @@
 struct Loaded_drawing {
     // Reads one file and merges it in. Io_error when the file cannot be opened
     // (nothing changes then).
-    void load_file(const std::string& file_name, std::vector<std::string>* message_list);
+    void load_file(const std::string& file_name, std::vector<std::string>* message_list,
+                   const Read_options& options = {});
 
     std::unique_ptr<DXF_Object> drawing;
     Point3D max_extent = make_point3D(-1.0e10, -1.0e10, 0);

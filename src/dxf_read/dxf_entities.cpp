@@ -119,6 +119,11 @@ std::optional<abstract_entity> DXF_Reader::read_entity_and_layer(int& layer_inde
     return staging;
 }
 
+void DXF_Reader::file_entity(int layer_index, std::unique_ptr<DXF_Entity> entity)
+{
+    layers_[static_cast<std::size_t>(layer_index)]->add_entity_to_layer(std::move(entity));
+}
+
 namespace {
 
 std::unique_ptr<DXF_Entity> build_simple_entity(Simple_entity_kind kind, const abstract_entity& staged)
@@ -150,7 +155,7 @@ bool DXF_Reader::read_simple_entity(Simple_entity_kind kind)
     const std::optional<abstract_entity> staging = read_entity_and_layer(index);
     if (!staging)
         return false;
-    layers_[static_cast<std::size_t>(index)]->add_entity_to_layer(build_simple_entity(kind, *staging));
+    file_entity(index, build_simple_entity(kind, *staging));
     return true;
 }
 
@@ -189,8 +194,7 @@ bool DXF_Reader::read_insert()
         if (ok && pair_pushed_back_)
             next_group_code();
     }
-    layers_[static_cast<std::size_t>(index)]->add_entity_to_layer(
-        std::make_unique<Insert_>(staging->points[0], staging->colour, attributes));
+    file_entity(index, std::make_unique<Insert_>(staging->points[0], staging->colour, attributes));
     return ok;
 }
 
@@ -221,22 +225,21 @@ bool DXF_Reader::read_polyline()
     // (a polyline without vertices) has been taken already.
     const bool result = pair_pushed_back_ ? next_group_code() == 0 : group_code_ == 0;
 
-    DXF_Layer& layer = *layers_[static_cast<std::size_t>(index)];
     const auto count = static_cast<std::int32_t>(vertices.size());
     if (count <= max_polyline_vertices) {
-        layer.add_entity_to_layer(
-            std::make_unique<Polyline_>(count, vertices.data(), staging.colour, (staging.flag_70 & 1) != 0));
+        file_entity(index, std::make_unique<Polyline_>(count, vertices.data(), staging.colour,
+                                                       (staging.flag_70 & 1) != 0));
         return result;
     }
     // Too long for one polyline: open segments that share no vertex.
     std::int32_t first = 0;
     while (count - first > max_polyline_vertices) {
-        layer.add_entity_to_layer(std::make_unique<Polyline_>(max_polyline_vertices, vertices.data() + first,
-                                                              staging.colour, false));
+        file_entity(index, std::make_unique<Polyline_>(max_polyline_vertices, vertices.data() + first,
+                                                       staging.colour, false));
         first += max_polyline_vertices;
     }
-    layer.add_entity_to_layer(
-        std::make_unique<Polyline_>(count - first, vertices.data() + first, staging.colour, false));
+    file_entity(index,
+                std::make_unique<Polyline_>(count - first, vertices.data() + first, staging.colour, false));
     raise("Polyline contained " + std::to_string(count) + " points : Broken into multiple segments");
 }
 

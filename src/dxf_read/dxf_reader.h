@@ -2,6 +2,7 @@
 
 #include "dxf_read/dxf_line_source.h"
 #include "dxf_read/dxf_read_exception.h"
+#include "dxf_read/read_options.h"
 #include "geometry/point3d.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+class DXF_Entity;
 class DXF_Layer;
 class abstract_entity;
 
@@ -76,6 +78,11 @@ public:
     std::int32_t group_code() const { return group_code_; }
     std::int32_t line_number() const { return source_.line_number(); }
 
+    // --- Options ------------------------------------------------------------
+
+    void set_read_options(const Read_options& options) { options_ = options; }
+    const Read_options& read_options() const { return options_; }
+
     // --- Sections, header and tables --------------------------------------
 
     // Where the names of passed-over content go, one line each; not owned,
@@ -98,6 +105,10 @@ public:
     bool read_insert();
     bool read_polyline();
     bool read_entities();
+
+    // Every entity read goes through here into its layer (by index, as
+    // layer_for_entity finds it).
+    void file_entity(int layer_index, std::unique_ptr<DXF_Entity> entity);
 
     bool create_missing_layers() const { return create_missing_layers_; }
     void set_create_missing_layers(bool create) { create_missing_layers_ = create; }
@@ -123,6 +134,7 @@ private:
     bool read_entity_of_type(std::string_view type);
 
     DXF_line_source source_;
+    Read_options options_;
     std::int32_t group_code_ = 0;
     bool pair_pushed_back_ = false;
     bool create_missing_layers_ = false;

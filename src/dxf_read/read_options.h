@@ -1,0 +1,9 @@
+#pragma once
+
+// How a file is read. The classic reading knows the entity set of the oldest
+// drawings (POINT, TEXT, INSERT/ATTRIB, LINE, CIRCLE, ARC, POLYLINE/VERTEX,
+// 3DFACE) and passes over everything else; the extended reading (the default)
+// also maps later entity types and block references onto the same classes.
+struct Read_options {
+    bool classic = false;
+};
