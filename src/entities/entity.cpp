@@ -40,10 +40,11 @@ namespace {
 
 constexpr std::string_view line_end = "\r\n";
 
-// "code\r\n" into out; returns the end.
+// "code\r\n" into out; returns the end. The digits stop short of limit by
+// the line end's two bytes, so even a failed conversion leaves room for it.
 char* put_code_line(char* out, char* limit, int code)
 {
-    out = std::to_chars(out, limit, code).ptr;
+    out = std::to_chars(out, limit - line_end.size(), code).ptr;
     *out++ = '\r';
     *out++ = '\n';
     return out;
@@ -74,7 +75,7 @@ void write_pair(Text_output& file, int code, int value)
     char buffer[64];
     char* const limit = buffer + sizeof buffer;
     char* out = put_code_line(buffer, limit, code);
-    out = std::to_chars(out, limit, value).ptr;
+    out = std::to_chars(out, limit - line_end.size(), value).ptr;
     *out++ = '\r';
     *out++ = '\n';
     file.write(std::string_view(buffer, static_cast<std::size_t>(out - buffer)));
