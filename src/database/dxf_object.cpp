@@ -33,6 +33,22 @@ std::unique_ptr<DXF_Object> DXF_Object::create_from_file(const std::string& file
                                                          const Read_options& options)
 {
     DXF_Reader reader(file_name);
+    return read_with(reader, file_name, message_list, options);
+}
+
+std::unique_ptr<DXF_Object> DXF_Object::create_from_bytes(const std::string& file_name,
+                                                          std::span<const char> bytes,
+                                                          std::vector<std::string>* message_list,
+                                                          const Read_options& options)
+{
+    DXF_Reader reader(bytes);
+    return read_with(reader, file_name, message_list, options);
+}
+
+std::unique_ptr<DXF_Object> DXF_Object::read_with(DXF_Reader& reader, const std::string& file_name,
+                                                  std::vector<std::string>* message_list,
+                                                  const Read_options& options)
+{
     reader.set_message_list(message_list);
     reader.set_read_options(options);
     const bool read = reader.read_file();

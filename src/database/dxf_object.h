@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 class DXF_Entity;
+class DXF_Reader;
 class Entity_List;
 
 // Live drawing objects; raised by each construction, lowered by each destruction.
@@ -39,6 +41,12 @@ public:
     static std::unique_ptr<DXF_Object> create_from_file(const std::string& file_name,
                                                         std::vector<std::string>* message_list,
                                                         const Read_options& options = {});
+    // Reads bytes in memory the way a file of them is read; file_name names
+    // the drawing.
+    static std::unique_ptr<DXF_Object> create_from_bytes(const std::string& file_name,
+                                                         std::span<const char> bytes,
+                                                         std::vector<std::string>* message_list,
+                                                         const Read_options& options = {});
     ~DXF_Object();
     DXF_Object(const DXF_Object&) = delete;
     DXF_Object& operator=(const DXF_Object&) = delete;
@@ -84,6 +92,10 @@ public:
     double aspect_ratio = 1.0;
 
 private:
+    static std::unique_ptr<DXF_Object> read_with(DXF_Reader& reader, const std::string& file_name,
+                                                 std::vector<std::string>* message_list,
+                                                 const Read_options& options);
+
     int find_layer_index(const std::string& layer_name) const;
     DXF_Layer& append_layer(std::unique_ptr<DXF_Layer> layer);
     void rebuild_layer_index();

@@ -29,10 +29,24 @@ DXF_line_source::DXF_line_source(const std::string& file_name, Thinking_bar& pro
         ::close(file_);
         throw error;
     }
-    chunk_ = std::make_unique<char[]>(blocks_per_chunk * block_size);
-    buffer_ = chunk_.get();
+    chunk_storage_ = std::make_unique<char[]>(blocks_per_chunk * block_size);
+    chunk_ = chunk_storage_.get();
+    buffer_ = chunk_;
+    start_progress(static_cast<std::int64_t>(info.st_size));
+}
+
+DXF_line_source::DXF_line_source(std::span<const char> bytes, Thinking_bar& progress_bar)
+    : file_name_("(memory)"), memory_(bytes), progress_bar_(progress_bar)
+{
+    chunk_ = memory_.data();
+    buffer_ = chunk_;
+    start_progress(static_cast<std::int64_t>(memory_.size()));
+}
+
+void DXF_line_source::start_progress(std::int64_t size)
+{
     progress_bar_.set_Position(0);
-    const std::int64_t blocks = static_cast<std::int64_t>(info.st_size) / block_size;
+    const std::int64_t blocks = size / block_size;
     progress_bar_.set_Max(static_cast<std::uint16_t>(std::min(blocks, bar_limit)));
 }
 
@@ -40,16 +54,30 @@ DXF_line_source::~DXF_line_source()
 {
     // The file was only read: a failing close loses nothing, so it is not
     // reported (and a destructor must not throw).
-    ::close(file_);
+    if (file_ >= 0)
+        ::close(file_);
+}
+
+void DXF_line_source::take_chunk_from_memory()
+{
+    const auto offset = static_cast<std::size_t>(file_offset_);
+    const std::size_t left = offset < memory_.size() ? memory_.size() - offset : 0;
+    chunk_ = memory_.data() + (offset < memory_.size() ? offset : memory_.size());
+    chunk_bytes_ = static_cast<std::int32_t>(std::min<std::size_t>(left, blocks_per_chunk * block_size));
+    chunk_pos_ = 0;
 }
 
 void DXF_line_source::fetch_chunk()
 {
+    if (file_ < 0) {
+        take_chunk_from_memory();
+        return;
+    }
     std::int32_t fetched = 0;
     const std::int32_t chunk_size = blocks_per_chunk * block_size;
     while (fetched < chunk_size) {
         const ssize_t got =
-            ::read(file_, chunk_.get() + fetched, static_cast<std::size_t>(chunk_size - fetched));
+            ::read(file_, chunk_storage_.get() + fetched, static_cast<std::size_t>(chunk_size - fetched));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -69,7 +97,7 @@ bool DXF_line_source::fill_buffer()
     if (chunk_pos_ >= chunk_bytes_)
         fetch_chunk();
     const std::int32_t delivered = std::min(block_size, chunk_bytes_ - chunk_pos_);
-    buffer_ = chunk_.get() + chunk_pos_;
+    buffer_ = chunk_ + chunk_pos_;
     chunk_pos_ += delivered;
     file_offset_ += delivered;
     bytes_in_buffer_ = delivered;
@@ -129,9 +157,22 @@ void DXF_line_source::set_line(std::string_view text)
     line_data_ = line_;
 }
 
+std::string DXF_line_source::leading_bytes(std::size_t count) const
+{
+    if (file_ < 0)
+        return std::string(memory_.data(), std::min(count, memory_.size()));
+    std::string bytes(count, '\0');
+    ssize_t got = -1;
+    do
+        got = ::pread(file_, bytes.data(), count, 0);
+    while (got < 0 && errno == EINTR);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
+
 void DXF_line_source::rewind_to_mark()
 {
-    if (::lseek(file_, static_cast<off_t>(mark_), SEEK_SET) < 0)
+    if (file_ >= 0 && ::lseek(file_, static_cast<off_t>(mark_), SEEK_SET) < 0)
         throw io_error_from_errno("Cannot seek in", file_name_);
     file_offset_ = mark_;
     block_start_ = mark_;

@@ -3,15 +3,18 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 class Thinking_bar;
 
-// Cuts a file into lines. The file is read in blocks of 4096 bytes into one
-// buffer allocated once; a line keeps at most its first 255 bytes in a fixed
-// array, so reading a line allocates nothing. A line ends at LF or CR LF; any
-// other CR is dropped. Each block read steps the progress bar by one.
+// Cuts a file, or bytes already in memory, into lines. The file is read in
+// blocks of 4096 bytes into one buffer allocated once; bytes in memory are
+// taken in blocks of the same size where they lie. A line keeps at most its
+// first 255 bytes in a fixed array, so reading a line allocates nothing. A
+// line ends at LF or CR LF; any other CR is dropped. Each block read steps the
+// progress bar by one.
 class DXF_line_source {
 public:
     static constexpr int block_size = 4096;
@@ -22,6 +25,9 @@ public:
     // 0 and its Max to the number of whole blocks (at most 65535). Throws
     // Io_error with the system's text when the file cannot be opened.
     DXF_line_source(const std::string& file_name, Thinking_bar& progress_bar);
+    // Reads the bytes where they lie, by the same rules as a file of them;
+    // they must outlive the source. Sets the bar as for a file.
+    DXF_line_source(std::span<const char> bytes, Thinking_bar& progress_bar);
     ~DXF_line_source();
     DXF_line_source(const DXF_line_source&) = delete;
     DXF_line_source& operator=(const DXF_line_source&) = delete;
@@ -72,6 +78,11 @@ public:
     // rewind.
     std::int32_t line_number() const { return line_number_; }
 
+    // Up to count bytes from the very start of the input, without moving the
+    // reading position; fewer when the input is shorter or cannot be read
+    // there.
+    std::string leading_bytes(std::size_t count) const;
+
     // Remembers the offset of the next byte not yet taken.
     void mark_position() { mark_ = block_start_ + buffer_pos_; }
     // Goes on reading at the remembered offset; the next line read starts
@@ -80,6 +91,8 @@ public:
 
 private:
     void fetch_chunk();
+    void take_chunk_from_memory();
+    void start_progress(std::int64_t size);
     bool take_line_dropping_cr(const char* start, std::int32_t length);
     bool next_line_across_blocks();
     void append_dropping_cr(const char* bytes, std::int32_t count);
@@ -91,7 +104,10 @@ private:
     std::int32_t status_ = 0;
     // The file is fetched from the system a chunk of blocks at a time (one
     // allocation, fewer system calls); buffer_ is the current block in it.
-    std::unique_ptr<char[]> chunk_;
+    // For bytes in memory the chunk lies in them and nothing is allocated.
+    std::unique_ptr<char[]> chunk_storage_;
+    const char* chunk_ = nullptr;
+    std::span<const char> memory_;
     std::int32_t chunk_bytes_ = 0;
     std::int32_t chunk_pos_ = 0;
     const char* buffer_ = nullptr;

@@ -9,6 +9,8 @@
 
 DXF_Reader::DXF_Reader(const std::string& file_name) : source_(file_name, bar()) {}
 
+DXF_Reader::DXF_Reader(std::span<const char> bytes) : source_(bytes, bar()) {}
+
 DXF_Reader::~DXF_Reader() = default;
 
 std::int32_t DXF_Reader::next_group_code()

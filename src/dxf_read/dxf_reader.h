@@ -41,6 +41,9 @@ public:
     // Opens the file for reading only; throws Io_error with the system's text
     // when it cannot. Resets the progress bar to the file's size.
     explicit DXF_Reader(const std::string& file_name);
+    // Reads bytes in memory as if they were a file; they must outlive the
+    // reader.
+    explicit DXF_Reader(std::span<const char> bytes);
     ~DXF_Reader();
     DXF_Reader(const DXF_Reader&) = delete;
     DXF_Reader& operator=(const DXF_Reader&) = delete;

@@ -90,6 +90,20 @@ TEST(DXFObject, ReadFromFileIsNamedAfterTheFileAndListsLayersAndLists)
     EXPECT_EQ(entries[2].list, drawing->layer("0")->entity_lists()[0].get());
 }
 
+TEST(DXFObject, ReadFromBytesListsWhatTheFileLists)
+{
+    Scripted_prompts prompts;
+    Temp_file file(two_layer_file, "plan.dxf");
+    std::vector<std::string> file_messages;
+    const auto from_file = DXF_Object::create_from_file(file.path_string(), &file_messages);
+    std::vector<std::string> memory_messages;
+    const auto from_bytes = DXF_Object::create_from_bytes(
+        "dxf/plan.dxf", std::span<const char>(std::string_view(two_layer_file)), &memory_messages);
+    EXPECT_EQ(listing_texts(*from_bytes), listing_texts(*from_file));
+    EXPECT_EQ(memory_messages, file_messages);
+    EXPECT_TRUE(points_equal(from_bytes->get_max_extent(), from_file->get_max_extent()));
+}
+
 TEST(DXFObject, MissingFileThrowsAndLeavesEveryCounterAsItWas)
 {
     Scripted_prompts prompts;

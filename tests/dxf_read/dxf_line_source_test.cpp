@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <algorithm>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,11 +27,8 @@ std::ostream& operator<<(std::ostream& out, const Line_read& line)
 }
 
 // Reads lines until the first failed read, which is included.
-std::vector<Line_read> all_lines(const std::string& contents)
+std::vector<Line_read> lines_of(DXF_line_source& source)
 {
-    Temp_file file(contents);
-    Thinking_bar bar;
-    DXF_line_source source(file.path_string(), bar);
     std::vector<Line_read> lines;
     for (;;) {
         const bool ended = source.next_line();
@@ -36,6 +36,22 @@ std::vector<Line_read> all_lines(const std::string& contents)
         if (!ended)
             return lines;
     }
+}
+
+// The lines of the contents read from a file; the same bytes read from
+// memory must give the same lines.
+std::vector<Line_read> all_lines(const std::string& contents)
+{
+    Temp_file file(contents);
+    Thinking_bar bar;
+    DXF_line_source from_file(file.path_string(), bar);
+    const std::vector<Line_read> lines = lines_of(from_file);
+    // An exact-size copy, so that AddressSanitizer sees any read past the end.
+    const auto copy = std::make_unique<char[]>(contents.size());
+    std::copy(contents.begin(), contents.end(), copy.get());
+    DXF_line_source from_memory(std::span<const char>(copy.get(), contents.size()), bar);
+    EXPECT_EQ(lines_of(from_memory), lines) << "read from memory";
+    return lines;
 }
 
 TEST(DxfLineSource, LineEnds)
@@ -102,6 +118,32 @@ TEST(DxfLineSource, CountsEveryCallAndKeepsFailingAtTheEnd)
     EXPECT_FALSE(source.next_line());
     EXPECT_FALSE(source.next_line());
     EXPECT_EQ(source.line_number(), 4);
+}
+
+TEST(DxfLineSource, MemoryLikeAFileOverManyChunks)
+{
+    std::string contents;
+    for (int i = 0; contents.size() < 200'000; ++i)
+        contents += std::to_string(i) + (i % 7 == 0 ? "\r\n" : "\n") +
+                    std::string(static_cast<std::size_t>(i % 300), 'q') + "\n";
+    const std::vector<Line_read> lines = all_lines(contents);
+    EXPECT_EQ(lines.size(), std::count(contents.begin(), contents.end(), '\n') + 1u);
+}
+
+TEST(DxfLineSource, LeadingBytesLeaveThePositionAlone)
+{
+    const std::string contents = "0\nSECTION\n";
+    Temp_file file(contents);
+    Thinking_bar bar;
+    DXF_line_source from_file(file.path_string(), bar);
+    DXF_line_source from_memory(std::span<const char>(contents), bar);
+    for (DXF_line_source* source : {&from_file, &from_memory}) {
+        EXPECT_TRUE(source->next_line());
+        EXPECT_EQ(source->leading_bytes(4), "0\nSE");
+        EXPECT_EQ(source->leading_bytes(100), contents);
+        EXPECT_TRUE(source->next_line());
+        EXPECT_EQ(source->line(), "SECTION");
+    }
 }
 
 TEST(DxfLineSource, ProgressOfASmallFile)
@@ -177,17 +219,21 @@ TEST(DxfLineSource, ReadOnlyFilesOpen)
 
 TEST(DxfLineSource, RewindGoesBackToTheMark)
 {
-    Temp_file file("a\nb\nc\n");
+    const std::string contents = "a\nb\nc\n";
+    Temp_file file(contents);
     Thinking_bar bar;
-    DXF_line_source source(file.path_string(), bar);
-    source.next_line();
-    source.mark_position();
-    source.next_line();
-    source.next_line();
-    source.rewind_to_mark();
-    EXPECT_TRUE(source.next_line());
-    EXPECT_EQ(source.line(), "b");
-    EXPECT_EQ(source.line_number(), 4);
+    DXF_line_source from_file(file.path_string(), bar);
+    DXF_line_source from_memory(std::span<const char>(contents), bar);
+    for (DXF_line_source* source : {&from_file, &from_memory}) {
+        source->next_line();
+        source->mark_position();
+        source->next_line();
+        source->next_line();
+        source->rewind_to_mark();
+        EXPECT_TRUE(source->next_line());
+        EXPECT_EQ(source->line(), "b");
+        EXPECT_EQ(source->line_number(), 4);
+    }
 }
 
 } // namespace
