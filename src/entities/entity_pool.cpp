@@ -5,11 +5,35 @@
 #include <new>
 #include <vector>
 
+#if DXFSCOPE_POOL_POISONS_FREE_SLOTS
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
-#if DXFSCOPE_POOL_ENTITIES
-
 constexpr std::size_t block_bytes = 64 * 1024;
+
+// Marks memory the pool holds but nobody may touch, and gives it back for
+// use; no-ops without AddressSanitizer.
+void poison(void* p, std::size_t size)
+{
+#if DXFSCOPE_POOL_POISONS_FREE_SLOTS
+    ASAN_POISON_MEMORY_REGION(p, size);
+#else
+    (void)p;
+    (void)size;
+#endif
+}
+
+void unpoison(void* p, std::size_t size)
+{
+#if DXFSCOPE_POOL_POISONS_FREE_SLOTS
+    ASAN_UNPOISON_MEMORY_REGION(p, size);
+#else
+    (void)p;
+    (void)size;
+#endif
+}
 
 // The slots of one size: a chain of freed slots, threaded through the slots
 // themselves, and the untouched rest of the newest block.
@@ -19,6 +43,7 @@ public:
     {
         if (freed_ != nullptr) {
             Freed_slot* slot = freed_;
+            unpoison(slot, slot_bytes);
             freed_ = slot->next;
             return slot;
         }
@@ -27,10 +52,15 @@ public:
         }
         void* slot = unused_;
         unused_ += slot_bytes;
+        unpoison(slot, slot_bytes);
         return slot;
     }
 
-    void give_back(void* p) noexcept { freed_ = ::new (p) Freed_slot{freed_}; }
+    void give_back(void* p, std::size_t slot_bytes) noexcept
+    {
+        freed_ = ::new (p) Freed_slot{freed_};
+        poison(p, slot_bytes);
+    }
 
 private:
     struct Freed_slot {
@@ -43,6 +73,7 @@ private:
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(block_bytes));
         unused_ = blocks_.back().get();
         block_end_ = unused_ + block_bytes;
+        poison(unused_, block_bytes);
     }
 
     Freed_slot* freed_ = nullptr;
@@ -67,11 +98,7 @@ std::array<Slot_size, entity_pool::largest_pooled / entity_pool::slot_alignment 
     return *sizes;
 }
 
-#endif
-
 } // namespace
-
-#if DXFSCOPE_POOL_ENTITIES
 
 void* entity_pool::allocate(std::size_t size)
 {
@@ -88,22 +115,9 @@ void entity_pool::release(void* p, std::size_t size) noexcept
         return;
     }
     if (size > largest_pooled) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
-    slot_sizes()[slot_bytes_for(size) / slot_alignment].give_back(p);
+    const std::size_t slot_bytes = slot_bytes_for(size);
+    slot_sizes()[slot_bytes / slot_alignment].give_back(p, slot_bytes);
 }
-
-#else
-
-void* entity_pool::allocate(std::size_t size)
-{
-    return ::operator new(size);
-}
-
-void entity_pool::release(void* p, std::size_t size) noexcept
-{
-    ::operator delete(p, size);
-}
-
-#endif

@@ -6,25 +6,26 @@
 // a few sizes; carving them from big blocks, in slots of exactly their size,
 // saves the 8 to 16 bytes that the general allocator adds to each one. A freed
 // slot is reused by the next object of the same size; the blocks stay with
-// the program for the next drawing. Objects above largest_pooled bytes, and
-// every object in builds with AddressSanitizer (so that it sees each one),
-// use the general allocator. Entities live on one thread, and so does the
-// pool: it takes no lock.
+// the program for the next drawing. Objects above largest_pooled bytes use the
+// general allocator. In builds with AddressSanitizer every slot not in use is
+// poisoned, so a stray read or write there, or a use after free, is reported
+// as it is for the general allocator. Entities live on one thread, and so does
+// the pool: it takes no lock.
 #if defined(__SANITIZE_ADDRESS__)
-#define DXFSCOPE_POOL_ENTITIES 0
+#define DXFSCOPE_POOL_POISONS_FREE_SLOTS 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define DXFSCOPE_POOL_ENTITIES 0
+#define DXFSCOPE_POOL_POISONS_FREE_SLOTS 1
 #endif
 #endif
-#ifndef DXFSCOPE_POOL_ENTITIES
-#define DXFSCOPE_POOL_ENTITIES 1
+#ifndef DXFSCOPE_POOL_POISONS_FREE_SLOTS
+#define DXFSCOPE_POOL_POISONS_FREE_SLOTS 0
 #endif
 
 namespace entity_pool {
 
-// False in builds with AddressSanitizer.
-constexpr bool pooled = DXFSCOPE_POOL_ENTITIES != 0;
+// True in builds with AddressSanitizer.
+constexpr bool poisons_free_slots = DXFSCOPE_POOL_POISONS_FREE_SLOTS != 0;
 
 // Slots are multiples of this, which is also the alignment every slot gets;
 // no entity class needs more.

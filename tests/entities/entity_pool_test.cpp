@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+#if DXFSCOPE_POOL_POISONS_FREE_SLOTS
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 
@@ -48,9 +52,6 @@ TEST(EntityPool, GivesAlignedSlotsThatDoNotOverlap)
 
 TEST(EntityPool, ReusesAFreedSlotForTheNextObjectOfItsSize)
 {
-    if (!entity_pool::pooled) {
-        GTEST_SKIP() << "entities use the general allocator in sanitizer builds";
-    }
     void* first = entity_pool::allocate(64);
     entity_pool::release(first, 64);
     void* other_size = entity_pool::allocate(48);
@@ -60,6 +61,21 @@ TEST(EntityPool, ReusesAFreedSlotForTheNextObjectOfItsSize)
     entity_pool::release(again, 60);
     entity_pool::release(other_size, 48);
 }
+
+#if DXFSCOPE_POOL_POISONS_FREE_SLOTS
+TEST(EntityPool, OnlySlotsInUseCanBeTouched)
+{
+    void* slot = entity_pool::allocate(40);
+    void* neighbour = entity_pool::allocate(40);
+    EXPECT_EQ(__asan_region_is_poisoned(slot, 40), nullptr);
+    entity_pool::release(slot, 40);
+    EXPECT_NE(__asan_address_is_poisoned(slot), 0);
+    EXPECT_NE(__asan_address_is_poisoned(static_cast<char*>(slot) + 39), 0);
+    EXPECT_EQ(__asan_region_is_poisoned(neighbour, 40), nullptr);
+    EXPECT_DEATH(static_cast<volatile char*>(slot)[8] = 1, "use-after-poison");
+    entity_pool::release(neighbour, 40);
+}
+#endif
 
 TEST(EntityPool, EntitiesComeAndGoThroughIt)
 {
