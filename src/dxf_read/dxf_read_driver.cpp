@@ -1,6 +1,7 @@
 #include "dxf_read/dxf_reader.h"
 
 #include "database/dxf_layer.h"
+#include "dxf_read/unreadable_format.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
 
@@ -33,6 +34,12 @@ bool DXF_Reader::read_file()
     show_thinking_bar(nullptr, "Reading DXF file...");
     create_missing_layers_ = false;
     try {
+        if (!options_.classic) {
+            // Told before any line is read, instead of every section missing.
+            const std::string start = source_.leading_bytes(unreadable_format_prefix);
+            if (const auto message = unreadable_format_message(start))
+                throw DXF_read_exception(std::string(*message), -1);
+        }
         // Each optional section is searched from where the one before ended;
         // a missing one sends the reader back to that point.
         mark_position();

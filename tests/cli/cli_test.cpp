@@ -120,6 +120,29 @@ TEST(CliConvert, AFailedConversionLeavesAnExistingFileUntouched)
     EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos) << unwritable.err;
 }
 
+TEST(CliExitStatus, FilesOfOtherFormatsAreReadErrorsToldOnce)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string contents;
+        std::string error;
+    } cases[] = {
+        {"AutoCAD Binary DXF\r\n\x1a\0\x00\x00SECTION"s,
+         "Binary DXF is not supported; save the drawing as ASCII DXF"},
+        {"AC1032\0\0\0\0\0"s, "This is a DWG file, not a DXF file"},
+        {"\xFF\xFE\x30\0\n\0"s, "UTF-16 encoded files are not supported"},
+    };
+    for (const auto& c : cases) {
+        Temp_file file(c.contents);
+        const Run_result result = run_cli("info --json " + shell_quoted(file.path_string()));
+        EXPECT_EQ(result.status, 1) << c.error;
+        EXPECT_EQ(nlohmann::json::parse(result.out)["errors"], nlohmann::json::array({c.error}));
+        const std::size_t first = result.err.find(c.error);
+        EXPECT_NE(first, std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find(c.error, first + 1), std::string::npos) << result.err;
+    }
+}
+
 TEST(CliStrict, FirstWarningCancelsAndFails)
 {
     // A LINE with a bad coordinate raises a reader warning.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -169,6 +170,43 @@ TEST(DxfReadFile, AnEmptyFile)
     EXPECT_EQ(r.progress.events,
               (std::vector<std::string>{reading, no_header, no_tables, reading, "hide", scanning, "hide"}));
     EXPECT_EQ(r.prompts.texts(), (std::vector<std::string>{no_entities}));
+}
+
+bool shows(const Read_result& r, const std::string& text)
+{
+    const std::vector<std::string> texts = r.prompts.texts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(DxfReadFile, FilesOfOtherFormatsAreToldPlainlyBeforeAnythingIsRead)
+{
+    using namespace std::string_literals;
+    const std::string ascii_body = section("ENTITIES", entities_body) + eof;
+    const struct {
+        std::string start;
+        const char* error;
+    } cases[] = {
+        {"AutoCAD Binary DXF\r\n\x1a\0"s, "Binary DXF is not supported; save the drawing as ASCII DXF"},
+        {"AC1015\0\0\0\0\0\x01"s, "This is a DWG file, not a DXF file"},
+        {"\xFF\xFE"s, "UTF-16 encoded files are not supported"},
+        {"\xFE\xFF"s, "UTF-16 encoded files are not supported"},
+    };
+    for (const auto& c : cases) {
+        const Read_result r(c.start + ascii_body);
+        EXPECT_EQ(r.prompts.texts(), std::vector<std::string>{c.error});
+        EXPECT_EQ(r.prompts.shown[0].title, "DXF Read Error");
+        EXPECT_TRUE(r.layers.empty());
+        EXPECT_TRUE(r.messages.empty());
+        EXPECT_EQ(r.progress.events, (std::vector<std::string>{reading, "hide", scanning, "hide"}))
+            << c.error;
+
+        // Classic reading keeps its own complaints.
+        const Read_result classic(c.start + ascii_body, {}, Read_options{.classic = true});
+        EXPECT_FALSE(shows(classic, c.error));
+    }
+    // Only the whole sentinel marks a binary file.
+    const Read_result cut("AutoCAD Binary DXF\n" + ascii_body);
+    EXPECT_FALSE(shows(cut, cases[0].error));
 }
 
 TEST(DxfReadFile, ALaterVersionFileReadsItsSupportedEntities)

@@ -16,11 +16,13 @@
 // Reads a DXF text through read_file with scripted answers, keeping the
 // message list, the boxes shown and the progress box's events.
 struct Read_result {
-    explicit Read_result(const std::string& contents, std::deque<Prompt_answer> answers = {})
+    explicit Read_result(const std::string& contents, std::deque<Prompt_answer> answers = {},
+                         const Read_options& options = {})
         : prompts(std::move(answers))
     {
         Temp_file file(contents);
         DXF_Reader reader(file.path_string());
+        reader.set_read_options(options);
         reader.set_message_list(&messages);
         returned = reader.read_file();
         max_extent = reader.get_max_extent();
