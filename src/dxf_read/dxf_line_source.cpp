@@ -18,7 +18,9 @@ constexpr std::int64_t bar_limit = 65535;
 DXF_line_source::DXF_line_source(const std::string& file_name, Thinking_bar& progress_bar)
     : file_name_(file_name), progress_bar_(progress_bar)
 {
-    file_ = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK opening a FIFO would wait for a writer; a regular
+    // file reads the same either way.
+    file_ = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file_ < 0)
         throw io_error_from_errno("Cannot open", file_name);
     struct stat info = {};
@@ -28,6 +30,11 @@ DXF_line_source::DXF_line_source(const std::string& file_name, Thinking_bar& pro
         const Io_error error = io_error_from_errno("Cannot open", file_name);
         ::close(file_);
         throw error;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        // A device, FIFO or socket may never end, and cannot go back to a mark.
+        ::close(file_);
+        throw Io_error("Cannot open " + file_name + ": not a regular file");
     }
     chunk_storage_ = std::make_unique<char[]>(blocks_per_chunk * block_size);
     chunk_ = chunk_storage_.get();

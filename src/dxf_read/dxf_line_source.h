@@ -76,7 +76,7 @@ public:
 
     // Lines read so far, counting failed reads and lines read again after a
     // rewind.
-    std::int32_t line_number() const { return line_number_; }
+    std::int64_t line_number() const { return line_number_; }
 
     // Up to count bytes from the very start of the input, without moving the
     // reading position; fewer when the input is shorter or cannot be read
@@ -111,7 +111,7 @@ private:
     std::int32_t chunk_bytes_ = 0;
     std::int32_t chunk_pos_ = 0;
     const char* buffer_ = nullptr;
-    std::int32_t line_number_ = 0;
+    std::int64_t line_number_ = 0;
     // The line read last: in the buffer where it lay whole, else assembled
     // in line_.
     char line_[max_line_length + 1] = {};

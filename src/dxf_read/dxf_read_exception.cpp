@@ -2,7 +2,7 @@
 
 namespace {
 
-std::string text_with_line_number(const std::string& message, std::int32_t line_number)
+std::string text_with_line_number(const std::string& message, std::int64_t line_number)
 {
     if (line_number < 0)
         return message;
@@ -11,7 +11,7 @@ std::string text_with_line_number(const std::string& message, std::int32_t line_
 
 } // namespace
 
-DXF_read_exception::DXF_read_exception(const std::string& message, std::int32_t line_number)
+DXF_read_exception::DXF_read_exception(const std::string& message, std::int64_t line_number)
     : Exception(text_with_line_number(message, line_number))
 {
 }

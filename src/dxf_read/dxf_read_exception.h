@@ -10,5 +10,5 @@
 // appended to the text on a line of its own; a negative one adds nothing.
 class DXF_read_exception : public Exception {
 public:
-    DXF_read_exception(const std::string& message, std::int32_t line_number);
+    DXF_read_exception(const std::string& message, std::int64_t line_number);
 };

@@ -79,7 +79,7 @@ public:
 
     std::int32_t status() const { return source_.status(); }
     std::int32_t group_code() const { return group_code_; }
-    std::int32_t line_number() const { return source_.line_number(); }
+    std::int64_t line_number() const { return source_.line_number(); }
 
     // --- Options ------------------------------------------------------------
 

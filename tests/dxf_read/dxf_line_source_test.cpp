@@ -207,6 +207,22 @@ TEST(DxfLineSource, OpeningFailuresCarryTheSystemText)
     EXPECT_THROW(DXF_line_source(folder.folder().string(), bar), Io_error);
 }
 
+TEST(DxfLineSource, StreamsThatMayNeverEndAreRefusedWithoutWaiting)
+{
+    Temp_file folder;
+    const std::string fifo = (folder.folder() / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Thinking_bar bar;
+    for (const std::string& name : {fifo, std::string("/dev/zero")}) {
+        try {
+            DXF_line_source source(name, bar);
+            FAIL() << name << " opened";
+        } catch (const Io_error& error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot open " + name + ": not a regular file");
+        }
+    }
+}
+
 TEST(DxfLineSource, ReadOnlyFilesOpen)
 {
     Temp_file file("0\nEOF\n");
