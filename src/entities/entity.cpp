@@ -9,6 +9,7 @@
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
+#include "dxf_write/saved_number.h"
 #include "geometry/number_text.h"
 
 std::int32_t entities_in_memory = 0;
@@ -85,8 +86,7 @@ void write_pair(Text_output& file, int code, double value)
     char buffer[64];
     char* const limit = buffer + sizeof buffer;
     char* out = put_code_line(buffer, limit, code);
-    const Number_text text = number_text(value, 3);
-    out = std::copy(text.data(), text.data() + text.size(), out);
+    out = write_saved_number(out, value);
     *out++ = '\r';
     *out++ = '\n';
     file.write(std::string_view(buffer, static_cast<std::size_t>(out - buffer)));
