@@ -184,6 +184,12 @@ void DXF_Entity::setcolour(std::int32_t col)
     colour = screen_colour_of(col);
 }
 
+void DXF_Entity::resolve_colour(std::int32_t layer_colour)
+{
+    if (colinx == 0 || colinx == 256)
+        setcolour(layer_colour);
+}
+
 void DXF_Entity::prepare_pen(Canvas& canvas) const
 {
     if (canvas.pen_colour() != colour) {

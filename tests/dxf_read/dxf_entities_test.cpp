@@ -152,6 +152,37 @@ TEST(DxfEntities, AnInsertMissingItsAttributesLeavesTheNextEntityAlone)
     }
 }
 
+TEST(DxfEntities, AttributeColoursResolveThroughTheInsertAndItsLayer)
+{
+    // Layer A has colour 5; B, where the attributes lie, has colour 2.
+    const struct {
+        const char* insert_colour;
+        const char* attribute_colour;
+        std::int32_t resolved;
+    } cases[] = {
+        {"3", "256", 5}, // by layer: the insert's layer
+        {"3", "0", 3},   // by block: the insert's own colour
+        {"256", "0", 5}, // ... once the insert's is resolved
+        {"0", "0", 5},   {"3", "4", 4}, {"3", "-2", -2},
+    };
+    for (const auto& c : cases) {
+        const Read_result r(drawing({{"A", "5"}, {"B", "2"}}, dxf_text({{0, "INSERT"},
+                                                                        {8, "A"},
+                                                                        {62, c.insert_colour},
+                                                                        {66, "1"},
+                                                                        {0, "ATTRIB"},
+                                                                        {8, "B"},
+                                                                        {62, c.attribute_colour},
+                                                                        {1, "v"},
+                                                                        {2, "T"},
+                                                                        {0, "SEQEND"}})));
+        const auto& insert = dynamic_cast<const Insert_&>(*r.entities("A", "Insert_")[0]);
+        ASSERT_EQ(insert.num_attribs, 1);
+        EXPECT_EQ(insert.attribs[0]->colinx, c.resolved) << c.insert_colour << " " << c.attribute_colour;
+        EXPECT_EQ(insert.attribs[0]->colour, screen_colour_of(c.resolved));
+    }
+}
+
 TEST(DxfEntities, SeqendRightAfterTheHeadLosesNothing)
 {
     const Read_result r(drawing({{"A", "1"}}, dxf_text({{0, "INSERT"},
