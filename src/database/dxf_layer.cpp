@@ -78,10 +78,7 @@ bool DXF_Layer::add_entity_to_layer(std::unique_ptr<DXF_Entity> entity)
 {
     DXF_Entity& filed = *entity;
     create_or_find_list_type(filed.class_name()).add_entity_to_list(std::move(entity));
-    // 256 is the layer's colour and 0 the enclosing block's: both resolve
-    // here, once, to the layer's colour.
-    if (filed.colinx == 0 || filed.colinx == 256)
-        filed.setcolour(layer_colour);
+    filed.resolve_colour(layer_colour);
     return true;
 }
 

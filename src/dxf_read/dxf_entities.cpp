@@ -210,6 +210,7 @@ bool DXF_Reader::read_polyline()
     abstract_entity vertex;
     std::vector<Point3D>& vertices = polyline_vertices_;
     vertices.clear();
+    bool ended_by_seqend = true;
     for (;;) {
         if (next_group_code() < 0)
             return false;
@@ -217,13 +218,21 @@ bool DXF_Reader::read_polyline()
             if (!read_entity_pairs(vertex))
                 return false;
             vertices.push_back(vertex.points[0]);
+        } else if (group_code_ == 0 && current_value_view() != "SEQEND") {
+            // Another entity where a vertex or SEQEND belongs: the polyline
+            // keeps its vertices and that entity is left for the entities loop.
+            pair_pushed_back_ = true;
+            ended_by_seqend = false;
+            break;
         }
         if (current_value_view() == "SEQEND")
             break;
     }
     // The SEQEND put back after a vertex is taken now; a SEQEND read directly
     // (a polyline without vertices) has been taken already.
-    const bool result = pair_pushed_back_ ? next_group_code() == 0 : group_code_ == 0;
+    bool result = false;
+    if (ended_by_seqend)
+        result = pair_pushed_back_ ? next_group_code() == 0 : group_code_ == 0;
 
     const auto count = static_cast<std::int32_t>(vertices.size());
     if (count <= max_polyline_vertices) {

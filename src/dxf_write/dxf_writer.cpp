@@ -2,6 +2,7 @@
 
 #include "database/entity_list.h"
 #include "dxf_write/general_number.h"
+#include "dxf_write/saved_number.h"
 #include "entities/entity.h"
 
 #include <charconv>
@@ -18,6 +19,15 @@ std::string aspect_ratio_text(double value)
     if (text.size() < 10)
         text.insert(0, 10 - text.size(), ' ');
     return text;
+}
+
+// The general form wherever it reads back as the same double; otherwise the
+// exact text, so that the extents read back are the ones written.
+std::string extent_text(double value)
+{
+    char buffer[saved_number_capacity];
+    const std::string general = general_number_text(value);
+    return std::string(buffer, write_saved_number(buffer, value, general));
 }
 
 } // namespace
@@ -52,9 +62,9 @@ void DXF_Writer::write_header()
 void DXF_Writer::write_extent(std::string_view variable, const Point3D& p)
 {
     write_pair(dxf_file_, 9, variable);
-    write_pair(dxf_file_, 10, std::string_view(general_number_text(p.x)));
-    write_pair(dxf_file_, 20, std::string_view(general_number_text(p.y)));
-    write_pair(dxf_file_, 30, std::string_view(general_number_text(p.z)));
+    write_pair(dxf_file_, 10, extent_text(p.x));
+    write_pair(dxf_file_, 20, extent_text(p.y));
+    write_pair(dxf_file_, 30, extent_text(p.z));
 }
 
 void DXF_Writer::write_tables()

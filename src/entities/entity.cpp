@@ -9,6 +9,7 @@
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
+#include "dxf_write/saved_number.h"
 #include "geometry/number_text.h"
 
 std::int32_t entities_in_memory = 0;
@@ -86,8 +87,7 @@ void write_pair(Text_output& file, int code, double value)
     char buffer[64];
     char* const limit = buffer + sizeof buffer;
     char* out = put_code_line(buffer, limit, code);
-    const Number_text text = number_text(value, 3);
-    out = std::copy(text.data(), text.data() + text.size(), out);
+    out = write_saved_number(out, value);
     *out++ = '\r';
     *out++ = '\n';
     file.write(std::string_view(buffer, static_cast<std::size_t>(out - buffer)));
@@ -183,6 +183,12 @@ void DXF_Entity::setcolour(std::int32_t col)
 {
     colinx = col;
     colour = screen_colour_of(col);
+}
+
+void DXF_Entity::resolve_colour(std::int32_t layer_colour)
+{
+    if (colinx == 0 || colinx == 256)
+        setcolour(layer_colour);
 }
 
 void DXF_Entity::prepare_pen(Canvas& canvas) const

@@ -65,6 +65,9 @@ public:
     virtual const char* class_name() const = 0;
 
     void setcolour(std::int32_t col);
+    // Filing in a layer: 256 (by layer) and 0 (by block) take the layer's
+    // colour, once.
+    virtual void resolve_colour(std::int32_t layer_colour);
 
     // 0x00BBGGRR; drawing always uses the current value.
     Screen_colour colour = 0;

@@ -37,6 +37,18 @@ Insert_::~Insert_()
     }
 }
 
+void Insert_::resolve_colour(std::int32_t layer_colour)
+{
+    DXF_Entity::resolve_colour(layer_colour);
+    for (int i = 0; i < num_attribs; ++i) {
+        Attrib_& attribute = *attribs[static_cast<std::size_t>(i)];
+        if (attribute.colinx == 256)
+            attribute.setcolour(layer_colour);
+        else if (attribute.colinx == 0)
+            attribute.setcolour(colinx);
+    }
+}
+
 void Insert_::Draw(Canvas& canvas, coord_convert map_fn) const
 {
     Point_::Draw(canvas, map_fn);

@@ -21,6 +21,8 @@ public:
     Insert_(const Point3D& p, std::int32_t col, std::span<std::unique_ptr<Attrib_>> attributes);
     ~Insert_() override;
 
+    // Also the attributes': 256 takes the layer's colour, 0 the insert's own.
+    void resolve_colour(std::int32_t layer_colour) override;
     void Draw(Canvas& canvas, coord_convert map_fn) const override;
     void write_to_DXF(Text_output& file, std::string_view layer_name) const override;
     std::string details() const override;

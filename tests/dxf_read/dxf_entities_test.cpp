@@ -152,6 +152,37 @@ TEST(DxfEntities, AnInsertMissingItsAttributesLeavesTheNextEntityAlone)
     }
 }
 
+TEST(DxfEntities, AttributeColoursResolveThroughTheInsertAndItsLayer)
+{
+    // Layer A has colour 5; B, where the attributes lie, has colour 2.
+    const struct {
+        const char* insert_colour;
+        const char* attribute_colour;
+        std::int32_t resolved;
+    } cases[] = {
+        {"3", "256", 5}, // by layer: the insert's layer
+        {"3", "0", 3},   // by block: the insert's own colour
+        {"256", "0", 5}, // ... once the insert's is resolved
+        {"0", "0", 5},   {"3", "4", 4}, {"3", "-2", -2},
+    };
+    for (const auto& c : cases) {
+        const Read_result r(drawing({{"A", "5"}, {"B", "2"}}, dxf_text({{0, "INSERT"},
+                                                                        {8, "A"},
+                                                                        {62, c.insert_colour},
+                                                                        {66, "1"},
+                                                                        {0, "ATTRIB"},
+                                                                        {8, "B"},
+                                                                        {62, c.attribute_colour},
+                                                                        {1, "v"},
+                                                                        {2, "T"},
+                                                                        {0, "SEQEND"}})));
+        const auto& insert = dynamic_cast<const Insert_&>(*r.entities("A", "Insert_")[0]);
+        ASSERT_EQ(insert.num_attribs, 1);
+        EXPECT_EQ(insert.attribs[0]->colinx, c.resolved) << c.insert_colour << " " << c.attribute_colour;
+        EXPECT_EQ(insert.attribs[0]->colour, screen_colour_of(c.resolved));
+    }
+}
+
 TEST(DxfEntities, SeqendRightAfterTheHeadLosesNothing)
 {
     const Read_result r(drawing({{"A", "1"}}, dxf_text({{0, "INSERT"},
@@ -237,6 +268,45 @@ TEST(DxfEntities, VerticesCarryMissingCoordinatesOver)
     ASSERT_EQ(polyline.numvertices(), 3);
     EXPECT_TRUE(points_equal(polyline.vertex(1), make_point3D(4, 2, 3)));
     EXPECT_TRUE(points_equal(polyline.vertex(2), make_point3D(4, 6, 3)));
+}
+
+TEST(DxfEntities, APolylineMissingItsSeqendLeavesTheNextEntityAlone)
+{
+    const auto vertex_at = [](std::string_view x) { return dxf_text({{0, "VERTEX"}, {8, "A"}, {10, x}}); };
+    const std::string vertex = vertex_at("1");
+    const std::string circle = dxf_text({{0, "CIRCLE"}, {8, "A"}, {40, "1"}});
+    const struct {
+        std::string after_head; // what follows the POLYLINE head
+        std::vector<std::string> contents;
+        std::vector<int> vertex_counts;
+    } cases[] = {
+        {vertex + vertex_at("2") + line_on("A") + circle, {"A:Polyline_=1", "A:Line_=1", "A:Circle_=1"}, {2}},
+        {line_on("A"), {"A:Polyline_=1", "A:Line_=1"}, {0}},
+        // A second polyline is not taken for vertices of the first.
+        {vertex + vertex_at("3") + dxf_text({{0, "POLYLINE"}, {8, "A"}}) + vertex + vertex_at("2") +
+             dxf_text({{0, "SEQEND"}}),
+         {"A:Polyline_=2"},
+         {2, 2}},
+    };
+    for (const auto& c : cases) {
+        const Read_result r(
+            drawing({{"A", "1"}}, dxf_text({{0, "POLYLINE"}, {8, "A"}, {66, "1"}}) + c.after_head));
+        EXPECT_EQ(r.contents(), c.contents) << c.after_head;
+        ASSERT_EQ(r.prompts.shown.size(), 1u) << c.after_head;
+        EXPECT_EQ(r.prompts.shown[0].title, "DXF read error warning");
+        EXPECT_EQ(r.prompts.shown[0].text.substr(0, 29), "Error reading Polyline entity");
+        EXPECT_EQ(r.prompts.shown[0].buttons, Prompt_buttons::ok_cancel);
+        const auto& polylines = r.entities("A", "Polyline_");
+        ASSERT_EQ(polylines.size(), c.vertex_counts.size());
+        for (std::size_t i = 0; i < polylines.size(); ++i)
+            EXPECT_EQ(dynamic_cast<const Polyline_&>(*polylines[i]).numvertices(), c.vertex_counts[i]);
+    }
+
+    // Cancel stops there, keeping the polyline.
+    const Read_result cancelled(
+        drawing({{"A", "1"}}, dxf_text({{0, "POLYLINE"}, {8, "A"}}) + vertex + line_on("A")),
+        {Prompt_answer::cancel});
+    EXPECT_EQ(cancelled.contents(), (std::vector<std::string>{"A:Polyline_=1"}));
 }
 
 TEST(DxfEntities, APolylineCutOffByTheEndIsDropped)
