@@ -1,8 +1,11 @@
 #include "entities/line_circle_arc.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
+#include "dxf_read/dxf_numbers.h"
+#include "dxf_write/saved_number.h"
 #include "geometry/number_text.h"
 
 namespace {
@@ -50,6 +53,48 @@ double normalised_degrees(double radians)
         degrees = 0; // a tiny negative remainder rounds up to 360
     }
     return degrees;
+}
+
+bool gives_radians(double degrees, double radians)
+{
+    return degrees * radians_per_degree == radians;
+}
+
+std::size_t saved_length(double value)
+{
+    char buffer[saved_number_capacity];
+    return static_cast<std::size_t>(write_saved_number(buffer, value) - buffer);
+}
+
+// The degrees an angle is saved as: a value the reader turns into the very
+// same radians. The three-decimal value comes first, so files keep their
+// bytes; otherwise the converted value or one of its nearest neighbours, the
+// one with the shortest text.
+double saved_degrees(double radians)
+{
+    const double degrees = radians * degrees_per_radian;
+    if (!std::isfinite(degrees))
+        return degrees;
+    double three_decimals = 0;
+    if (parse_dxf_real(number_text(degrees, 3).view(), three_decimals) &&
+        gives_radians(three_decimals, radians))
+        return three_decimals;
+    constexpr int neighbours = 4;
+    double best = degrees;
+    std::size_t best_length = SIZE_MAX;
+    double below = degrees;
+    double above = degrees;
+    for (int step = 0; step <= neighbours; ++step) {
+        for (const double candidate : {below, above}) {
+            if (gives_radians(candidate, radians) && saved_length(candidate) < best_length) {
+                best = candidate;
+                best_length = saved_length(candidate);
+            }
+        }
+        below = std::nextafter(below, -HUGE_VAL);
+        above = std::nextafter(above, HUGE_VAL);
+    }
+    return best;
 }
 
 int next_axis_angle(int degrees)
@@ -205,8 +250,8 @@ void Arc_::Draw(Canvas& canvas, coord_convert map_fn) const
 void Arc_::write_to_DXF(Text_output& file, std::string_view layer_name) const
 {
     Circle_::write_to_DXF(file, layer_name);
-    write_pair(file, 50, angle1 * degrees_per_radian);
-    write_pair(file, 51, angle2 * degrees_per_radian);
+    write_pair(file, 50, saved_degrees(angle1));
+    write_pair(file, 51, saved_degrees(angle2));
 }
 
 std::string Arc_::details() const

@@ -99,12 +99,16 @@ TEST(SavedNumber, ASavedDrawingReadsBackEntityByEntity)
     survey.add_entity_to_layer(std::make_unique<Line_>(far, make_point3D(-0.0, 1e-300, 1e300), 1));
     survey.add_entity_to_layer(std::make_unique<Text_>(far, "tiny", 0.0004, 2));
     survey.add_entity_to_layer(std::make_unique<Arc_>(far, 1.0 / 3.0, 12.3456789, 270.000001, 3));
+    const double infinity = std::numeric_limits<double>::infinity();
+    survey.add_entity_to_layer(std::make_unique<Point_>(make_point3D(infinity, -infinity, 0), 4));
     std::vector<const Entity_List*> lists;
     for (const auto& list : survey.entity_lists())
         lists.push_back(list.get());
 
     String_output first;
     DXF_Writer(first, {{"SURVEY", 7, lists}}).write_file();
+    // Angles, kept in radians, are saved as the degrees they were given in.
+    EXPECT_NE(first.written.find("\r\n50\r\n12.3456789\r\n51\r\n270.000001\r\n"), std::string::npos);
     Temp_file file(first.written);
     Scripted_prompts prompts;
     DXF_Reader reader(file.path_string());
@@ -120,6 +124,8 @@ TEST(SavedNumber, ASavedDrawingReadsBackEntityByEntity)
     EXPECT_EQ(line.p2.z, 1e300);
     const auto& text = static_cast<const Text_&>(*read[0]->entity_lists()[1]->entities()[0]);
     EXPECT_EQ(text.height, 0.0004);
+    const auto& point = static_cast<const Point_&>(*read[0]->entity_lists()[3]->entities()[0]);
+    EXPECT_TRUE(points_equal(point.p1, make_point3D(infinity, -infinity, 0)));
 
     // Written again, the drawing gives the same bytes: every number came back.
     std::vector<const Entity_List*> read_lists;

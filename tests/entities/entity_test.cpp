@@ -65,7 +65,8 @@ TEST(WritePair, WritesCodeAndValueLinesEndingInCrLf)
     write_pair(out, 10, 1.5);
     write_pair(out, 1, std::string_view(""));
     write_pair(out, 40, 12345678.0);
-    EXPECT_EQ(out.written, "0\r\nPOINT\r\n62\r\n-7\r\n10\r\n1.500\r\n1\r\n\r\n40\r\n1.234568E7\r\n");
+    // 12345678 has no exact three-decimal text (1.234568E7): it is saved exactly.
+    EXPECT_EQ(out.written, "0\r\nPOINT\r\n62\r\n-7\r\n10\r\n1.500\r\n1\r\n\r\n40\r\n12345678.0\r\n");
 }
 
 TEST(WritePair, AFailedWriteRaisesTheIoError)
