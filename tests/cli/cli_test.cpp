@@ -173,3 +173,30 @@ TEST(CliConvert, IndependentReaderFindsTheSameEntities)
                                        " " + sample("flange.dxf") + " " + sample("title_block.dxf"));
     EXPECT_EQ(check.status, 0) << check.out << check.err;
 }
+
+// Survey-sized coordinates (six or seven integer digits and three decimals)
+// come out of a conversion to the last digit, read by an independent reader.
+TEST(CliConvert, SurveyCoordinatesSurviveToTheLastDigit)
+{
+    if (run_shell("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").status != 0)
+        GTEST_SKIP()
+            << "python3-ezdxf is not installed; the round trip with an independent reader is skipped";
+    const Temp_file source("0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n8\n0\n62\n3\n10\n512345.678\n20\n4210987.654\n30\n0.001\n"
+                           "11\n512399.999\n21\n4210999.001\n31\n-12.345\n"
+                           "0\nPOINT\n8\n0\n62\n3\n10\n5123456.789\n20\n-987654.321\n30\n1234.5678\n"
+                           "0\nCIRCLE\n8\n0\n62\n3\n10\n600000.125\n20\n4200000.875\n40\n0.0004\n"
+                           "0\nENDSEC\n0\nEOF\n",
+                           "survey.dxf");
+    Temp_file out("", "out.dxf");
+    const Run_result converted =
+        run_cli("convert " + shell_quoted(source.path_string()) + " -o " + shell_quoted(out.path_string()));
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    const std::string written = read_whole_file(out.path());
+    EXPECT_NE(written.find("\r\n512345.678\r\n"), std::string::npos);
+    EXPECT_NE(written.find("\r\n0.0004\r\n"), std::string::npos);
+    const Run_result check =
+        run_shell("/usr/bin/python3 " + shell_quoted(DXFSCOPE_EZDXF_CHECK) + " --exact " +
+                  shell_quoted(out.path_string()) + " " + shell_quoted(source.path_string()));
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+}

@@ -1,11 +1,15 @@
 """Checks with ezdxf that the converted file (first argument) reads without
 errors and holds the same entities as the source files (the rest): type,
-layer, colour and coordinates to the precision of the written numbers."""
+layer, colour and coordinates to two decimals, or to the last digit with
+--exact before the file names."""
 
 import sys
 
 import ezdxf
 from ezdxf import recover
+
+
+DECIMALS = 2
 
 
 def entity_key(entity, layer_colours):
@@ -26,7 +30,10 @@ def entity_key(entity, layer_colours):
         points = [v.dxf.location for v in entity.vertices]
     elif kind == "3DFACE":
         points = [entity.dxf.vtx0, entity.dxf.vtx1, entity.dxf.vtx2, entity.dxf.vtx3]
-    rounded = tuple((round(p[0], 2), round(p[1], 2)) for p in points)
+    if DECIMALS is None:
+        rounded = tuple((p[0], p[1], p[2]) for p in points)
+    else:
+        rounded = tuple((round(p[0], DECIMALS), round(p[1], DECIMALS)) for p in points)
     return (kind, entity.dxf.layer, colour, rounded)
 
 
@@ -37,7 +44,12 @@ def entities_of(path):
 
 
 def main():
-    converted, *sources = sys.argv[1:]
+    global DECIMALS
+    arguments = sys.argv[1:]
+    if arguments and arguments[0] == "--exact":
+        DECIMALS = None
+        arguments = arguments[1:]
+    converted, *sources = arguments
     doc = ezdxf.readfile(converted)  # raises on a structurally broken file
     _, auditor, written = entities_of(converted)
     if auditor.has_errors:
