@@ -350,7 +350,7 @@ void TCAD_Demo_Form::LoadButtonClick()
         data_loaded = true;
         refresh_listing(true);
         Zoombox->fit_to_extents(fit_margin, fit_margin, loaded.min_extent.x, loaded.max_extent.x,
-                                loaded.min_extent.y, loaded.max_extent.y, loaded.aspect_ratio);
+                                loaded.min_extent.y, loaded.max_extent.y);
         Zoombox->paint_box->redraw();
     });
 }

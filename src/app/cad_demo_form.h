@@ -107,7 +107,8 @@ public:
     QTimer* Track_timer;
 
     // Everything loaded so far: the drawing (or none), the extents of all
-    // files loaded and the first file's aspect ratio.
+    // files loaded and the first file's viewport aspect ratio (kept and
+    // reported; the view always uses one scale for both axes).
     Loaded_drawing loaded;
     bool data_loaded = false;
     int mouse_x = 0;

@@ -138,14 +138,14 @@ int run_render(const Render_options& options)
     const QGuiApplication application(app_argc, app_argv);
 
     // Fitted as the main window fits after a load: the extents of every file
-    // loaded, the first file's aspect ratio, margins of 20 pixels.
+    // loaded, margins of 20 pixels.
     const Loaded_drawing& loaded = session.loaded();
     const std::vector<Entity_List*> lists = session.all_lists();
     Zoom_view view;
     const bool fitted =
         !lists.empty() && view.fit_to_extents({options.size.width, options.size.height}, fit_margin,
                                               fit_margin, loaded.min_extent.x, loaded.max_extent.x,
-                                              loaded.min_extent.y, loaded.max_extent.y, loaded.aspect_ratio);
+                                              loaded.min_extent.y, loaded.max_extent.y);
     if (!lists.empty() && !fitted)
         std::fprintf(stderr, "The drawing's extents give no view; nothing is drawn\n");
 

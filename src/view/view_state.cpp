@@ -26,6 +26,19 @@ bool usable_scale(double scale)
     return std::isfinite(scale) && scale > 0;
 }
 
+// The largest scale at which a dx by dy box fits the usable width and height;
+// a side of zero size sets no limit.
+double fitting_scale(double usable_width, double usable_height, double dx, double dy)
+{
+    if (dx == 0 && dy == 0)
+        return 1.0;
+    if (dx == 0)
+        return usable_height / dy;
+    if (dy == 0)
+        return usable_width / dx;
+    return std::fmin(usable_width / dx, usable_height / dy);
+}
+
 } // namespace
 
 Screen_point world_to_screen(const view_state& view, double x, double y)
@@ -41,9 +54,8 @@ World_xy screen_to_world(const view_state& view, Screen_point p)
 }
 
 bool Zoom_view::fit_to_extents(Area_size area, int margin_x, int margin_y, double x_min, double x_max,
-                               double y_min, double y_max, double aspect_ratio)
+                               double y_min, double y_max)
 {
-    const double aspect = aspect_ratio == 0 ? 1.0 : aspect_ratio;
     const double usable_width = static_cast<double>(area.width) - 2.0 * margin_x;
     const double usable_height = static_cast<double>(area.height) - 2.0 * margin_y;
     if (!(usable_width > 0 && usable_height > 0))
@@ -54,20 +66,8 @@ bool Zoom_view::fit_to_extents(Area_size area, int margin_x, int margin_y, doubl
     if (!std::isfinite(dx) || !std::isfinite(dy))
         return false;
     view_state fit;
-    if (usable_width < usable_height * aspect) {
-        fit.scale_x = usable_width / dx;
-        fit.scale_y = usable_width / (dy * aspect);
-    } else {
-        fit.scale_x = usable_height * aspect / dx;
-        fit.scale_y = usable_height / dy;
-    }
-    if (dx == 0)
-        fit.scale_x = 1.0;
-    if (dy == 0)
-        fit.scale_y = 1.0;
-    if (aspect == 1.0)
-        fit.scale_x = fit.scale_y = std::fmin(fit.scale_x, fit.scale_y);
-    if (!usable_scale(fit.scale_x) || !usable_scale(fit.scale_y))
+    fit.scale_x = fit.scale_y = fitting_scale(usable_width, usable_height, dx, dy);
+    if (!usable_scale(fit.scale_x))
         return false;
 
     fit.centre_x = (x_min + x_max) / 2;
@@ -79,7 +79,6 @@ bool Zoom_view::fit_to_extents(Area_size area, int margin_x, int margin_y, doubl
     fit.y_min = fit.centre_y - half_height;
     fit.y_max = fit.centre_y + half_height;
 
-    aspect_ratio_ = aspect;
     home_view_ = fit;
     view_ = fit;
     fitted_ = true;

@@ -44,14 +44,14 @@ World_xy screen_to_world(const view_state& view, Screen_point p);
 class Zoom_view {
 public:
     // Fits the world box into an area of the given size, shrunk by the
-    // margins on both sides, centred. Aspect ratio 0 means 1.0; with exactly
-    // 1.0 the box keeps its proportions, otherwise it is stretched into the
-    // largest rectangle of that width-to-height ratio. A box of zero width or
-    // height gets scale 1.0 along that axis. Returns false, changing nothing,
-    // when no usable view results (no room left inside the margins, a box
-    // that is not finite, or a scale that is not a positive finite number).
+    // margins on both sides, centred, with one scale for both axes: the
+    // largest at which the whole box fits. A box of zero width or height is
+    // fitted by its other side; a single point gets scale 1.0. Returns false,
+    // changing nothing, when no usable view results (no room left inside the
+    // margins, a box that is not finite, or a scale that is not a positive
+    // finite number).
     bool fit_to_extents(Area_size area, int margin_x, int margin_y, double x_min, double x_max, double y_min,
-                        double y_max, double aspect_ratio);
+                        double y_max);
 
     Screen_point coord_convert(double x, double y) const { return world_to_screen(view_, x, y); }
     Screen_point operator()(double x, double y) const { return coord_convert(x, y); }
@@ -74,7 +74,6 @@ public:
 
     const view_state& view() const { return view_; }
     const view_state& home_view() const { return home_view_; }
-    double aspect_ratio() const { return aspect_ratio_; }
     bool fitted() const { return fitted_; }
 
 private:
@@ -82,6 +81,5 @@ private:
 
     view_state home_view_;
     view_state view_;
-    double aspect_ratio_ = 0;
     bool fitted_ = false;
 };

@@ -154,10 +154,10 @@ QToolButton* Zoom_panel::make_zoom_button(const QPixmap& glyph)
 }
 
 void Zoom_panel::fit_to_extents(int margin_x, int margin_y, double x_min, double x_max, double y_min,
-                                double y_max, double aspect_ratio)
+                                double y_max)
 {
     mapping_.fit_to_extents({paint_box->width(), paint_box->height()}, margin_x, margin_y, x_min, x_max,
-                            y_min, y_max, aspect_ratio);
+                            y_min, y_max);
 }
 
 void Zoom_panel::zoom_by(double factor)

@@ -71,8 +71,7 @@ public:
     // makes that the view the reset button returns to. Does not redraw: the
     // caller redraws the drawing area afterwards. A drawing area too small
     // for the margins keeps the previous view.
-    void fit_to_extents(int margin_x, int margin_y, double x_min, double x_max, double y_min, double y_max,
-                        double aspect_ratio);
+    void fit_to_extents(int margin_x, int margin_y, double x_min, double x_max, double y_min, double y_max);
 
     Screen_point coord_convert(double x, double y) const { return mapping_.coord_convert(x, y); }
     World_xy screen_to_world(Screen_point p) const { return mapping_.screen_to_world(p); }
@@ -86,7 +85,6 @@ public:
 
     const view_state& view() const { return mapping_.view(); }
     const view_state& home_view() const { return mapping_.home_view(); }
-    double aspect_ratio() const { return mapping_.aspect_ratio(); }
     bool fitted() const { return mapping_.fitted(); }
 
     // Each auto-repeat tick of a held zoom button.

@@ -273,13 +273,11 @@ TEST_F(Main_window, SecondLoadMergesRefitsToBothAndKeepsTheFirstAspectRatio)
     EXPECT_EQ(messages(), (std::vector<std::string>{"SPLINE", "HATCH"}));
     EXPECT_EQ(form->T_Objs->text(), "1");
     EXPECT_EQ(form->loaded.aspect_ratio, 1.0);
-    EXPECT_EQ(form->Zoombox->aspect_ratio(), 1.0);
 
     // Fitted to the union of both boxes, (-50, -20) to (200, 80).
     const QSize area = form->Zoombox->paint_box->size();
     Zoom_view expected;
-    ASSERT_TRUE(
-        expected.fit_to_extents(Area_size{area.width(), area.height()}, 20, 20, -50, 200, -20, 80, 1.0));
+    ASSERT_TRUE(expected.fit_to_extents(Area_size{area.width(), area.height()}, 20, 20, -50, 200, -20, 80));
     EXPECT_EQ(form->Zoombox->view(), expected.view());
 }
 
@@ -317,11 +315,12 @@ TEST_F(Main_window, DeletingEveryListWithBinEmptyLayersDestroysTheDrawing)
     EXPECT_EQ(form->T_entities->text(), "0");
     EXPECT_EQ(form->vert_lab->text(), "0");
 
-    // The next load starts afresh, with that file's aspect ratio.
+    // The next load starts afresh, with that file's aspect ratio, which is
+    // kept but stretches nothing.
     load(second);
     EXPECT_EQ(listing_texts().front(), "second.dxf");
     EXPECT_EQ(form->loaded.aspect_ratio, 2.0);
-    EXPECT_EQ(form->Zoombox->aspect_ratio(), 2.0);
+    EXPECT_EQ(form->Zoombox->view().scale_x, form->Zoombox->view().scale_y);
 }
 
 TEST_F(Main_window, DeletingWithoutBinEmptyLayersKeepsTheEmptiedLayer)

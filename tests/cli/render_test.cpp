@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -84,9 +85,9 @@ TEST(Cli_render, png_of_the_requested_size_has_the_lines_where_the_fit_puts_them
     ASSERT_EQ(image.width(), 240);
     ASSERT_EQ(image.height(), 140);
 
-    // The viewer's fit after a load: margins 20, the file's box, aspect 1.0.
+    // The viewer's fit after a load: margins 20, the file's box.
     Zoom_view view;
-    ASSERT_TRUE(view.fit_to_extents({240, 140}, 20, 20, 0, 100, 0, 50, 1.0));
+    ASSERT_TRUE(view.fit_to_extents({240, 140}, 20, 20, 0, 100, 0, 50));
     std::set<Pixel> expected = straight_line_pixels(view(0, 25), view(100, 25));
     expected.merge(straight_line_pixels(view(50, 0), view(50, 50)));
 
@@ -104,6 +105,39 @@ TEST(Cli_render, png_of_the_requested_size_has_the_lines_where_the_fit_puts_them
     EXPECT_EQ(red, expected);
     EXPECT_EQ(others.size(), 1u) << "only the white background besides the lines";
     EXPECT_EQ(others.begin()->first, qRgb(255, 255, 255));
+}
+
+TEST(Cli_render, a_viewport_ratio_stretches_nothing_and_the_fit_fills_the_limiting_side)
+{
+    // A circle of radius 10 about the origin in a file whose viewport ratio is 1.5.
+    const Temp_file drawing(dxf_text({
+        {0, "SECTION"}, {2, "HEADER"},   {9, "$EXTMIN"}, {10, "-10"},    {20, "-10"},   {9, "$EXTMAX"},
+        {10, "10"},     {20, "10"},      {0, "ENDSEC"},  {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"},
+        {2, "VPORT"},   {0, "VPORT"},    {2, "*ACTIVE"}, {41, "1.5"},    {0, "ENDTAB"}, {0, "TABLE"},
+        {2, "LAYER"},   {0, "LAYER"},    {2, "0"},       {62, "7"},      {0, "ENDTAB"}, {0, "ENDSEC"},
+        {0, "SECTION"}, {2, "ENTITIES"}, {0, "CIRCLE"},  {8, "0"},       {62, "1"},     {10, "0"},
+        {20, "0"},      {40, "10"},      {0, "ENDSEC"},  {0, "EOF"},
+    }));
+    const fs::path picture = drawing.folder() / "circle.png";
+    ASSERT_EQ(
+        run_cli("render " + quoted_path(drawing.path()) + " -o " + quoted_path(picture) + " --size 400x200")
+            .status,
+        0);
+    const QImage image(QString::fromStdString(picture.string()));
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 0, 0))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    // Round, and as high as the 160 pixels the margins leave.
+    EXPECT_NEAR(right - left, bottom - top, 1);
+    EXPECT_NEAR(bottom - top, 160, 1);
 }
 
 TEST(Cli_render, default_size_is_1600_by_1200)
@@ -133,7 +167,7 @@ TEST(Cli_render, thick_fill_and_vertices_options_take_effect)
     };
 
     Zoom_view view;
-    ASSERT_TRUE(view.fit_to_extents({200, 200}, 20, 20, 0, 10, 0, 10, 1.0));
+    ASSERT_TRUE(view.fit_to_extents({200, 200}, 20, 20, 0, 10, 0, 10));
     const Screen_point centre = view(5, 5);
     const Screen_point corner = view(0, 0);
     const QPoint outside_corner(corner.X - 2, corner.Y - 2); // on a vertex cross, off the square

@@ -71,7 +71,7 @@ void list_and_paint(DXF_Object& drawing)
     const Point3D low = drawing.get_min_extent();
     const Point3D high = drawing.get_max_extent();
     Zoom_view view;
-    if (!view.fit_to_extents({640, 480}, 20, 20, low.x, high.x, low.y, high.y, drawing.aspect_ratio))
+    if (!view.fit_to_extents({640, 480}, 20, 20, low.x, high.x, low.y, high.y))
         return;
     Discarding_canvas canvas;
     paint_drawing(canvas, lists, {.thick_lines = true, .fill_closed = true, .draw_vertices = true}, view);

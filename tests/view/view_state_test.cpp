@@ -15,11 +15,10 @@ struct Box {
     double x_min, x_max, y_min, y_max;
 };
 
-Zoom_view fitted(Area_size area, Box box, double aspect = 1.0, int margin = 20)
+Zoom_view fitted(Area_size area, Box box, int margin = 20)
 {
     Zoom_view view;
-    EXPECT_TRUE(
-        view.fit_to_extents(area, margin, margin, box.x_min, box.x_max, box.y_min, box.y_max, aspect));
+    EXPECT_TRUE(view.fit_to_extents(area, margin, margin, box.x_min, box.x_max, box.y_min, box.y_max));
     return view;
 }
 
@@ -65,21 +64,26 @@ TEST(Coord_convert, ClampsToThe32BitRangeAndPutsNonFiniteValuesFarOutside)
     EXPECT_EQ(nan_point, (Screen_point{int_min, int_min}));
 }
 
-TEST(Fit, CentresTheBoxWithEqualScalesForAspectZeroOrOne)
+TEST(Fit, OneScaleFillsTheLimitingSideAndCentresTheBox)
 {
     const struct {
         Area_size area;
         Box box;
-        double aspect;
+        double scale;
     } cases[] = {
-        {{440, 440}, {0, 200, 0, 100}, 0.0},          {{440, 440}, {0, 200, 0, 100}, 1.0},
-        {{800, 300}, {-5, 5, 1000, 1400}, 0.0},       {{301, 777}, {1e6, 1e6 + 3, -2, 9}, 1.0},
-        {{640, 480}, {-1e-3, 2e-3, 5e-4, 6e-4}, 0.0},
+        {{440, 440}, {0, 200, 0, 100}, 400.0 / 200},     // width limits
+        {{800, 300}, {-5, 5, 1000, 1400}, 260.0 / 400},  // height limits
+        {{1700, 1000}, {0, 1189, 0, 841}, 960.0 / 841},  // a wide sheet in a wide area
+        {{301, 777}, {1e6, 1e6 + 3, -2, 9}, 737.0 / 11}, // tall area
+        {{640, 480}, {-1e-3, 2e-3, 5e-4, 6e-4}, 600.0 / 3e-3},
+        {{440, 440}, {0, 0.5, 3, 3}, 400.0 / 0.5}, // flat: fitted by its width
+        {{440, 300}, {2, 2, 0, 26}, 260.0 / 26},   // thin: fitted by its height
+        {{440, 440}, {5, 5, 7, 7}, 1.0},           // a point
     };
     for (const auto& c : cases) {
-        const Zoom_view view = fitted(c.area, c.box, c.aspect);
-        EXPECT_EQ(view.view().scale_x, view.view().scale_y);
-        EXPECT_EQ(view.aspect_ratio(), 1.0);
+        const Zoom_view view = fitted(c.area, c.box);
+        EXPECT_DOUBLE_EQ(view.view().scale_x, c.scale) << c.area.width << "x" << c.area.height;
+        EXPECT_EQ(view.view().scale_y, view.view().scale_x);
         const Screen_point centre =
             view.coord_convert((c.box.x_min + c.box.x_max) / 2, (c.box.y_min + c.box.y_max) / 2);
         EXPECT_NEAR(centre.X, c.area.width / 2.0, 1.0);
@@ -91,8 +95,6 @@ TEST(Fit, CentresTheBoxWithEqualScalesForAspectZeroOrOne)
 TEST(Fit, WideBoxInSquareAreaLeavesBandsAboveAndBelow)
 {
     const Zoom_view view = fitted({440, 440}, {0, 200, 0, 100});
-    EXPECT_DOUBLE_EQ(view.view().scale_x, 400.0 / 200);
-    EXPECT_DOUBLE_EQ(view.view().scale_y, 400.0 / 200);
     EXPECT_EQ(view.coord_convert(0, 100), (Screen_point{20, 120}));
     EXPECT_EQ(view.coord_convert(200, 0), (Screen_point{420, 320}));
     // The window spans the whole area, not only the usable part.
@@ -100,69 +102,33 @@ TEST(Fit, WideBoxInSquareAreaLeavesBandsAboveAndBelow)
     EXPECT_DOUBLE_EQ(view.view().x_max, 210);
 }
 
-TEST(Fit, AspectTwoShowsASquareBoxTwiceAsWideAsHigh)
-{
-    const Zoom_view view = fitted({440, 440}, {0, 10, 0, 10}, 2.0);
-    const Screen_point top_left = view.coord_convert(0, 10);
-    const Screen_point bottom_right = view.coord_convert(10, 0);
-    EXPECT_EQ(bottom_right.X - top_left.X, 400);
-    EXPECT_EQ(bottom_right.Y - top_left.Y, 200);
-    EXPECT_EQ(view.aspect_ratio(), 2.0);
-}
-
-TEST(Fit, AspectBelowOneLimitedByHeight)
-{
-    // 0.5 wide per unit high: a square box becomes 200 x 400 in the usable 400 x 400.
-    const Zoom_view view = fitted({440, 440}, {0, 10, 0, 10}, 0.5);
-    EXPECT_DOUBLE_EQ(view.view().scale_x, 20);
-    EXPECT_DOUBLE_EQ(view.view().scale_y, 40);
-}
-
-TEST(Fit, ZeroWidthOrHeightBoxesGetScaleOne)
-{
-    const Zoom_view point = fitted({440, 440}, {5, 5, 7, 7}, 2.0);
-    EXPECT_EQ(point.view().scale_x, 1.0);
-    EXPECT_EQ(point.view().scale_y, 1.0);
-    EXPECT_EQ(point.coord_convert(5, 7), (Screen_point{220, 220}));
-
-    // With aspect 1.0 the smaller scale wins, here the flat axis's 1.0.
-    const Zoom_view flat = fitted({440, 440}, {0, 0.5, 3, 3});
-    EXPECT_EQ(flat.view().scale_x, 1.0);
-    EXPECT_EQ(flat.view().scale_y, 1.0);
-    const Zoom_view flat_stretched = fitted({440, 440}, {0, 0.5, 3, 3}, 2.0);
-    EXPECT_DOUBLE_EQ(flat_stretched.view().scale_x, 800);
-    EXPECT_EQ(flat_stretched.view().scale_y, 1.0);
-}
-
 TEST(Fit, NoRoomOrNoUsableScaleKeepsThePreviousView)
 {
     Zoom_view view;
     // Area not wider than twice the margin: nothing fitted yet, still unfitted.
-    EXPECT_FALSE(view.fit_to_extents({40, 400}, 20, 20, 0, 10, 0, 10, 1.0));
+    EXPECT_FALSE(view.fit_to_extents({40, 400}, 20, 20, 0, 10, 0, 10));
     EXPECT_FALSE(view.fitted());
     EXPECT_EQ(view.view(), view_state{});
     EXPECT_EQ(view.screen_to_world({10, 10}).x, 0); // no scale: no division
 
-    ASSERT_TRUE(view.fit_to_extents({440, 440}, 20, 20, 0, 10, 0, 10, 1.0));
+    ASSERT_TRUE(view.fit_to_extents({440, 440}, 20, 20, 0, 10, 0, 10));
     const view_state good = view.view();
     const double nan = std::nan("");
     const struct {
         Area_size area;
         int margin;
         Box box;
-        double aspect;
     } bad[] = {
-        {{440, 40}, 20, {0, 10, 0, 10}, 1.0},     // no usable height
-        {{0, 0}, 0, {0, 10, 0, 10}, 1.0},         // no area at all
-        {{-5, 100}, 0, {0, 10, 0, 10}, 1.0},      // negative size
-        {{440, 440}, 20, {10, 0, 0, 10}, 1.0},    // inverted box
-        {{440, 440}, 20, {0, 1e-320, 0, 1}, 2.0}, // scale overflows
-        {{440, 440}, 20, {0, nan, 0, 10}, 1.0},   {{440, 440}, 20, {0, 10, 0, 10}, -1.0},
-        {{440, 440}, 20, {0, 10, 0, 10}, nan},
+        {{440, 40}, 20, {0, 10, 0, 10}},     // no usable height
+        {{0, 0}, 0, {0, 10, 0, 10}},         // no area at all
+        {{-5, 100}, 0, {0, 10, 0, 10}},      // negative size
+        {{440, 440}, 20, {10, 0, 0, 10}},    // inverted box
+        {{440, 440}, 20, {0, 1e-320, 0, 0}}, // scale overflows
+        {{440, 440}, 20, {0, nan, 0, 10}},
     };
     for (const auto& c : bad) {
         EXPECT_FALSE(view.fit_to_extents(c.area, c.margin, c.margin, c.box.x_min, c.box.x_max, c.box.y_min,
-                                         c.box.y_max, c.aspect));
+                                         c.box.y_max));
         EXPECT_EQ(view.view(), good);
         EXPECT_EQ(view.home_view(), good);
         EXPECT_TRUE(view.fitted());
@@ -171,7 +137,7 @@ TEST(Fit, NoRoomOrNoUsableScaleKeepsThePreviousView)
 
 TEST(Screen_to_world, RoundTripWithinHalfAPixel)
 {
-    const Zoom_view view = fitted({640, 480}, {-123.4, 567.8, 1000, 1333.3}, 1.3);
+    const Zoom_view view = fitted({640, 480}, {-123.4, 567.8, 1000, 1333.3});
     for (double x : {-123.4, 0.0, 17.17, 567.8})
         for (double y : {1000.0, 1111.1, 1333.3}) {
             const World_xy back = view.screen_to_world(view.coord_convert(x, y));
@@ -240,7 +206,7 @@ TEST(Reset, ReturnsToTheLastFit)
     view.reset();
     expect_views_near(view.view(), view.home_view());
 
-    ASSERT_TRUE(view.fit_to_extents({440, 440}, 20, 20, -1, 1, -1, 1, 1.0));
+    ASSERT_TRUE(view.fit_to_extents({440, 440}, 20, 20, -1, 1, -1, 1));
     view.zoom_by(1.25);
     view.reset();
     expect_views_near(view.view(), view.home_view());

@@ -42,7 +42,7 @@ protected:
     }
 
     // The box 0..200 x 0..100 fitted with margins 20, as after a load.
-    void fit() { panel.fit_to_extents(20, 20, 0, 200, 0, 100, 0); }
+    void fit() { panel.fit_to_extents(20, 20, 0, 200, 0, 100); }
 
     void record(const std::string& what, QObject* sender)
     {
@@ -322,7 +322,7 @@ TEST_F(Zoom_panel_test, FitIntoAnAreaTooSmallForTheMarginsKeepsThePreviousView)
     const view_state good = panel.view();
     panel.resize(30, 30);
     QApplication::processEvents();
-    panel.fit_to_extents(20, 20, -5, 5, -5, 5, 1.0);
+    panel.fit_to_extents(20, 20, -5, 5, -5, 5);
     EXPECT_EQ(panel.view(), good);
     EXPECT_EQ(panel.home_view(), good);
 }
