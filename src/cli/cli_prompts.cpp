@@ -22,7 +22,9 @@ void Cli_prompts::plain_message_box(std::string_view text)
 
 void Cli_prompts::warning_dialog(std::string_view text)
 {
+    // Only a read that ran out of memory warns: it ended early.
     show(text);
+    ++read_errors_;
 }
 
 void Cli_prompts::pause(int) {}

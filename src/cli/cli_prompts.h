@@ -22,7 +22,8 @@ public:
     const std::vector<std::string>& shown() const { return shown_; }
     // A warning was answered Cancel.
     bool cancelled() const { return cancelled_; }
-    // How many "DXF Read Error" boxes (reads that ended early) were shown.
+    // How many reads ended early: "DXF Read Error" boxes and warnings (out
+    // of memory) shown.
     int read_errors() const { return read_errors_; }
 
 private:

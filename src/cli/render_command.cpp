@@ -20,6 +20,8 @@
 #include <charconv>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -51,6 +53,37 @@ void quiet_qt_messages(QtMsgType type, const QMessageLogContext&, const QString&
 
 using Paint_job = std::function<void(QPainter&)>;
 
+// Characters XML 1.0 cannot carry in any form: the control bytes other than
+// tab, line feed and carriage return, and U+FFFE and U+FFFF.
+bool is_non_xml_control(unsigned char c)
+{
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+std::string without_non_xml_characters(std::string_view utf8)
+{
+    std::string kept;
+    kept.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (is_non_xml_control(static_cast<unsigned char>(utf8[i])))
+            continue;
+        if (utf8.substr(i, 2) == "\xEF\xBF" && i + 2 < utf8.size() &&
+            (utf8[i + 2] == '\xBE' || utf8[i + 2] == '\xBF')) {
+            i += 2;
+            continue;
+        }
+        kept += utf8[i];
+    }
+    return kept;
+}
+
+// The SVG generator writes its title as given, so markup in a file name is
+// escaped here.
+QString xml_escaped_title(std::string_view utf8)
+{
+    return QString::fromStdString(without_non_xml_characters(utf8)).toHtmlEscaped();
+}
+
 QByteArray png_picture(Image_size size, const Paint_job& paint)
 {
     QImage image(size.width, size.height, QImage::Format_RGB32);
@@ -81,11 +114,14 @@ QByteArray svg_picture(Image_size size, const std::string& title, const Paint_jo
     generator.setViewBox(QRect(0, 0, size.width, size.height));
     // At 96 dots per inch a viewer shows one picture pixel per screen pixel.
     generator.setResolution(96);
-    generator.setTitle(QString::fromStdString(title));
+    generator.setTitle(xml_escaped_title(title));
     QPainter painter(&generator);
     paint(painter);
     painter.end();
-    return bytes;
+    // The drawing's texts arrive escaped but may hold control bytes.
+    const std::string kept = without_non_xml_characters(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return QByteArray(kept.data(), static_cast<qsizetype>(kept.size()));
 }
 
 // Replaces the target only once every byte is written.

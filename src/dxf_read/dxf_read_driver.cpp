@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -28,6 +29,18 @@ bool extents_usable(const Point3D& emin, const Point3D& emax)
 }
 
 } // namespace
+
+void DXF_Reader::warn_out_of_memory() const
+{
+    // What was read stays; the read as a whole has failed. The text itself
+    // needs memory, so a shorter one stands by.
+    try {
+        prompts().warning_dialog("Out of memory while reading " + file_name_ + " at or near line " +
+                                 std::to_string(line_number()));
+    } catch (const std::bad_alloc&) {
+        prompts().warning_dialog("Out of memory while reading");
+    }
+}
 
 bool DXF_Reader::read_file()
 {
@@ -63,9 +76,9 @@ bool DXF_Reader::read_file()
         hide_thinking();
         prompts().system_message_box("DXF Read Error", error.what(), Prompt_buttons::ok,
                                      Prompt_icon::exclamation);
-    } catch (const std::bad_alloc& error) {
+    } catch (const std::bad_alloc&) {
         hide_thinking();
-        prompts().warning_dialog(error.what());
+        warn_out_of_memory();
     } catch (...) {
         // Not ours to report (a file that cannot be read): the caller shows
         // it, with no box left standing.

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-DXF_Reader::DXF_Reader(const std::string& file_name) : source_(file_name, bar()) {}
+DXF_Reader::DXF_Reader(const std::string& file_name) : source_(file_name, bar()), file_name_(file_name) {}
 
 DXF_Reader::DXF_Reader(std::span<const char> bytes) : source_(bytes, bar()) {}
 

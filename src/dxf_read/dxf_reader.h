@@ -134,9 +134,11 @@ private:
     int add_layer(std::string_view name);
     int layer_for_entity(const std::string& name);
     [[noreturn]] void raise(const std::string& message) const;
+    void warn_out_of_memory() const;
     bool read_entity_of_type(std::string_view type);
 
     DXF_line_source source_;
+    std::string file_name_;
     Read_options options_;
     std::int32_t group_code_ = 0;
     bool pair_pushed_back_ = false;

@@ -247,3 +247,53 @@ TEST(Cli_render, exit_statuses_and_nothing_half_written)
 }
 
 } // namespace
+
+TEST(Cli_render, svg_stays_well_formed_whatever_the_names_and_texts_hold)
+{
+    const struct {
+        const char* file_name;
+        const char* text;
+        const char* title; // as an XML reader gives it back
+    } cases[] = {
+        {"R&D plan.dxf", "Tom & Jerry", "R&D plan.dxf"},
+        {"a<b>c.dxf", "<tag attr=\"1\">", "a<b>c.dxf"},
+        {"quotes\"'.dxf", "]]> --> <!--", "quotes\"'.dxf"},
+        {"bell\x01\x1f.dxf", "\x01\x02ring\x07\x0b\x0c", "bell.dxf"},
+        {"caf\xe9.dxf", "caf\xe9 \xc3\xa9", "caf\xc3\xa9.dxf"},
+    };
+    for (const auto& c : cases) {
+        const Temp_file drawing(dxf_text({{0, "SECTION"},
+                                          {2, "ENTITIES"},
+                                          {0, "TEXT"},
+                                          {8, "0"},
+                                          {10, "0"},
+                                          {20, "10"},
+                                          {40, "5"},
+                                          {1, c.text},
+                                          {0, "LINE"},
+                                          {8, "0"},
+                                          {10, "0"},
+                                          {20, "0"},
+                                          {11, "40"},
+                                          {21, "30"},
+                                          {0, "ENDSEC"},
+                                          {0, "EOF"}}),
+                                c.file_name);
+        const fs::path picture = drawing.folder() / "hostile.svg";
+        const Run_result run = run_cli("render " + quoted_path(drawing.path()) + " -o " +
+                                       quoted_path(picture) + " --size 400x300");
+        ASSERT_EQ(run.status, 0) << run.err;
+
+        QFile file(QString::fromStdString(picture.string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader svg(&file);
+        QString title;
+        while (!svg.atEnd()) {
+            svg.readNext();
+            if (svg.isStartElement() && svg.name() == QLatin1String("title"))
+                title = svg.readElementText();
+        }
+        EXPECT_FALSE(svg.hasError()) << c.file_name << ": " << svg.errorString().toStdString();
+        EXPECT_EQ(title.toStdString(), c.title);
+    }
+}

@@ -272,7 +272,10 @@ TEST(DxfReadFile, RunningOutOfMemoryEndsTheReadWithAWarning)
     EXPECT_TRUE(reader.read_file());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].kind, Scripted_prompts::Kind::warning);
-    EXPECT_EQ(prompts.shown[0].text, std::bad_alloc().what());
+    EXPECT_EQ(prompts.shown[0].text.rfind(
+                  "Out of memory while reading " + file.path_string() + " at or near line ", 0),
+              0u)
+        << prompts.shown[0].text;
     EXPECT_EQ(progress.events,
               (std::vector<std::string>{reading, no_header, reading, "hide", scanning, "hide"}));
     EXPECT_EQ(reader.layers().size(), 2u); // the tables were read
