@@ -1,5 +1,7 @@
 #include "cli/cli_prompts.h"
 
+#include "geometry/display_text.h"
+
 #include <cstdio>
 
 Prompt_answer Cli_prompts::system_message_box(std::string_view title, std::string_view text,
@@ -32,8 +34,9 @@ void Cli_prompts::pause(int) {}
 void Cli_prompts::show(std::string_view text)
 {
     shown_.emplace_back(text);
-    // One line each: a text that spans lines is joined with spaces.
-    std::string line(text);
+    // One line each: a text that spans lines is joined with spaces. Quoted
+    // file bytes are decoded as everywhere they are shown.
+    std::string line = display_text(text);
     for (char& c : line)
         if (c == '\n' || c == '\r')
             c = ' ';

@@ -66,7 +66,7 @@ void print_text_report(const Cli_session& session)
                       << entry.layer->layer_colour << ")\n";
         } else if (entry.list != nullptr) {
             const Entity_List& list = *entry.list;
-            std::cout << "    " << list.name << ": " << list.num_entities() << " entities, "
+            std::cout << "    " << display_text(list.name) << ": " << list.num_entities() << " entities, "
                       << list.num_vertices() << " vertices, " << list.num_lines() << " lines, "
                       << list.num_open_polylines() << " open and " << list.num_closed_polylines()
                       << " closed polylines\n";

@@ -200,3 +200,17 @@ TEST(CliConvert, SurveyCoordinatesSurviveToTheLastDigit)
                   shell_quoted(out.path_string()) + " " + shell_quoted(source.path_string()));
     EXPECT_EQ(check.status, 0) << check.out << check.err;
 }
+
+// Reader warnings on stderr show a file's bytes as the listing does, and -o
+// onto a device writes in place.
+TEST(CliConvert, WarningsDecodeFileTextAndDevicesAreWrittenInPlace)
+{
+    const Temp_file source("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n62\n7\n0\nENDTAB\n"
+                           "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n8\nCaf\xe9\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                           "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n");
+    const Run_result run = run_cli("convert " + shell_quoted(source.path_string()) + " -o /dev/stdout");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Invalid Layer (Caf\xc3\xa9)"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("ENTITIES\r\n0\r\nLINE\r\n"), std::string::npos);
+}

@@ -1,13 +1,17 @@
 #include "platform/qt/qt_prompts.h"
 
+#include "geometry/display_text.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
 
 namespace {
+// Box texts quote the file's own bytes (layer names and values): decoded by
+// the one display rule, as the listing shows them.
 QString to_qstring(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromStdString(display_text(text));
 }
 } // namespace
 
@@ -31,4 +35,7 @@ void Qt_prompts::warning_dialog(std::string_view text)
     QMessageBox::warning(nullptr, QApplication::applicationName(), to_qstring(text));
 }
 
-void Qt_prompts::pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+void Qt_prompts::pause(int milliseconds)
+{
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
