@@ -1,5 +1,7 @@
 #include "cli/cli_prompts.h"
 
+#include "cli/terminal_text.h"
+
 #include <cstdio>
 
 Prompt_answer Cli_prompts::system_message_box(std::string_view title, std::string_view text,
@@ -31,9 +33,5 @@ void Cli_prompts::show(std::string_view text)
 {
     shown_.emplace_back(text);
     // One line each: a text that spans lines is joined with spaces.
-    std::string line(text);
-    for (char& c : line)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s\n", terminal_line(text).c_str());
 }
