@@ -86,6 +86,19 @@ void read_save_and_paint(std::span<const char> bytes)
     }
 }
 
+// Loads the font database once, before the first input: it takes seconds,
+// which would count as a slow input otherwise.
+void load_fonts()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PainterCanvas canvas(painter);
+    for (const Font_face face : {Font_face::serif, Font_face::fixed}) {
+        canvas.set_font_face(face);
+        canvas.text_out({0, 0}, "x");
+    }
+}
+
 // Qt's notes about the offscreen platform would flood the fuzzer's output.
 void quiet_qt_messages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
@@ -105,6 +118,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     qInstallMessageHandler(quiet_qt_messages);
     // Lives as long as the process: painting needs it for every input.
     static QGuiApplication application(app_argc, app_argv);
+    load_fonts();
     static Silent_prompts silent;
     install_prompts(&silent);
     return 0;
