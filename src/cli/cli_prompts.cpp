@@ -1,6 +1,6 @@
 #include "cli/cli_prompts.h"
 
-#include "geometry/display_text.h"
+#include "cli/terminal_text.h"
 
 #include <cstdio>
 
@@ -34,11 +34,6 @@ void Cli_prompts::pause(int) {}
 void Cli_prompts::show(std::string_view text)
 {
     shown_.emplace_back(text);
-    // One line each: a text that spans lines is joined with spaces. Quoted
-    // file bytes are decoded as everywhere they are shown.
-    std::string line = display_text(text);
-    for (char& c : line)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    std::fprintf(stderr, "%s\n", line.c_str());
+    // One line each: a text that spans lines is joined with spaces.
+    std::fprintf(stderr, "%s\n", terminal_line(text).c_str());
 }

@@ -1,5 +1,6 @@
 #include "cli/cli_session.h"
 
+#include "cli/standard_input.h"
 #include "platform/errors.h"
 
 Cli_session::Cli_session(bool strict, const Read_options& read_options)
@@ -19,7 +20,12 @@ bool Cli_session::load(const std::vector<std::string>& files)
     for (const std::string& file : files) {
         const int read_errors_before = prompts_.read_errors();
         try {
-            loaded_.load_file(file, &messages_, read_options_);
+            if (file == standard_input_name) {
+                const std::string bytes = read_standard_input();
+                loaded_.load_bytes(file, bytes, &messages_, read_options_);
+            } else {
+                loaded_.load_file(file, &messages_, read_options_);
+            }
         } catch (const Io_error& e) {
             // Reported the way the viewer reports it: in a message box.
             prompts_.plain_message_box(e.what());

@@ -20,7 +20,7 @@ public:
     Cli_session(const Cli_session&) = delete;
     Cli_session& operator=(const Cli_session&) = delete;
 
-    // Loads every file in order (stopping when a warning was answered Cancel).
+    // Loads every file in order, "-" from standard input (stopping when a warning was answered Cancel).
     // False when a file could not be opened, a read ended in an error or a
     // warning was answered Cancel; the texts went to stderr.
     bool load(const std::vector<std::string>& files);

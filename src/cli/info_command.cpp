@@ -1,6 +1,7 @@
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "database/entity_list.h"
+#include "cli/terminal_text.h"
 #include "geometry/display_text.h"
 #include "geometry/number_text.h"
 
@@ -59,14 +60,14 @@ json report_json(const Cli_session& session)
 void print_text_report(const Cli_session& session)
 {
     const Loaded_drawing& loaded = session.loaded();
-    std::cout << "Drawing: " << (loaded.drawing ? display_text(loaded.drawing->name) : "") << '\n';
+    std::cout << "Drawing: " << (loaded.drawing ? terminal_line(loaded.drawing->name) : "") << '\n';
     for (const Listing_entry& entry : session.listing()) {
         if (entry.layer != nullptr) {
-            std::cout << "  Layer " << display_text(entry.layer->name) << " (colour "
+            std::cout << "  Layer " << terminal_line(entry.layer->name) << " (colour "
                       << entry.layer->layer_colour << ")\n";
         } else if (entry.list != nullptr) {
             const Entity_List& list = *entry.list;
-            std::cout << "    " << display_text(list.name) << ": " << list.num_entities() << " entities, "
+            std::cout << "    " << terminal_line(list.name) << ": " << list.num_entities() << " entities, "
                       << list.num_vertices() << " vertices, " << list.num_lines() << " lines, "
                       << list.num_open_polylines() << " open and " << list.num_closed_polylines()
                       << " closed polylines\n";
@@ -77,10 +78,10 @@ void print_text_report(const Cli_session& session)
     std::cout << "Aspect ratio: " << float_to_str(loaded.aspect_ratio) << '\n';
     std::cout << "Messages: " << session.messages().size() << '\n';
     for (const std::string& message : session.messages())
-        std::cout << "  " << display_text(message) << '\n';
+        std::cout << "  " << terminal_line(message) << '\n';
     std::cout << "Errors: " << session.errors().size() << '\n';
     for (const std::string& error : session.errors())
-        std::cout << "  " << display_text(error) << '\n';
+        std::cout << "  " << terminal_line(error) << '\n';
 }
 
 } // namespace

@@ -3,20 +3,52 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+// An argument that starts with '-' and names an existing file, or ends in
+// .dxf, was meant as a file but taken for an option.
+bool looks_like_a_dash_file(std::string_view argument)
+{
+    if (argument.size() < 2 || !argument.starts_with('-') || argument == "--")
+        return false;
+    std::string lower(argument);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.ends_with(".dxf") || ::access(std::string(argument).c_str(), F_OK) == 0;
+}
+
+void hint_at_dash_file_names(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (looks_like_a_dash_file(argv[i])) {
+            std::fprintf(stderr, "A file whose name starts with '-' goes after '--' or as ./%s\n", argv[i]);
+            return;
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     CLI::App app{"dxfscope-cli: load ASCII DXF drawings (first file read, later ones merged into it), "
                  "describe, convert or render them."};
     app.require_subcommand(1);
+    const std::string files_help = "DXF files; - reads standard input";
     const std::string classic_help =
         "Read only the classic entity set (no later entity types, blocks not expanded)";
 
     Info_options info;
     CLI::App* info_command = app.add_subcommand("info", "Load the files and describe the drawing.");
-    info_command->add_option("FILE", info.files, "DXF files")->required();
+    info_command->add_option("FILE", info.files, files_help)->required();
     info_command->add_flag("--json", info.json, "Print one JSON object");
     info_command->add_flag("--classic", info.read.classic, classic_help);
     info_command->add_flag("--strict", info.strict, "Answer Cancel at the first reader warning and fail");
@@ -24,7 +56,7 @@ int main(int argc, char** argv)
     Convert_options convert;
     CLI::App* convert_command =
         app.add_subcommand("convert", "Load the files and save every entity list as one DXF file.");
-    convert_command->add_option("FILE", convert.files, "DXF files")->required();
+    convert_command->add_option("FILE", convert.files, files_help)->required();
     convert_command->add_option("-o,--output", convert.output, "The DXF file to write")->required();
     convert_command->add_flag("--classic", convert.read.classic, classic_help);
     convert_command->add_flag("--strict", convert.strict,
@@ -34,7 +66,7 @@ int main(int argc, char** argv)
     std::string render_size = "1600x1200";
     CLI::App* render_command =
         app.add_subcommand("render", "Load the files and draw every entity list as a PNG or SVG picture.");
-    render_command->add_option("FILE", render.files, "DXF files")->required();
+    render_command->add_option("FILE", render.files, files_help)->required();
     render_command->add_option("-o,--output", render.output, "The picture to write: OUT.png or OUT.svg")
         ->required()
         ->check(CLI::Validator(
@@ -63,6 +95,7 @@ int main(int argc, char** argv)
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
+        hint_at_dash_file_names(argc, argv);
         return exit_usage;
     }
 

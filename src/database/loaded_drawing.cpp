@@ -3,7 +3,17 @@
 void Loaded_drawing::load_file(const std::string& file_name, std::vector<std::string>* message_list,
                                const Read_options& options)
 {
-    std::unique_ptr<DXF_Object> read = DXF_Object::create_from_file(file_name, message_list, options);
+    take(DXF_Object::create_from_file(file_name, message_list, options));
+}
+
+void Loaded_drawing::load_bytes(const std::string& name, std::span<const char> bytes,
+                                std::vector<std::string>* message_list, const Read_options& options)
+{
+    take(DXF_Object::create_from_bytes(name, bytes, message_list, options));
+}
+
+void Loaded_drawing::take(std::unique_ptr<DXF_Object> read)
+{
     if (!drawing) {
         drawing = std::move(read);
         max_extent = drawing->get_max_extent();

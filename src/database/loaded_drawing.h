@@ -4,6 +4,7 @@
 #include "geometry/point3d.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,16 @@ struct Loaded_drawing {
     // (nothing changes then).
     void load_file(const std::string& file_name, std::vector<std::string>* message_list,
                    const Read_options& options = {});
+    // Reads bytes in memory (standard input, say) the way a file of them is
+    // read; the drawing is named name.
+    void load_bytes(const std::string& name, std::span<const char> bytes,
+                    std::vector<std::string>* message_list, const Read_options& options = {});
 
     std::unique_ptr<DXF_Object> drawing;
     Point3D max_extent = make_point3D(-1.0e10, -1.0e10, 0);
     Point3D min_extent = make_point3D(1.0e10, 1.0e10, 0);
     double aspect_ratio = 0;
+
+private:
+    void take(std::unique_ptr<DXF_Object> read);
 };

@@ -36,7 +36,7 @@ std::string scientific_text(bool negative, const Decimal_digits& d, std::string_
 {
     std::string exponent = std::to_string(d.exponent);
     if (exponent.size() < 2)
-        exponent.insert(0, "0");
+        exponent = std::string(1, '0') + exponent;
     std::string text = negative ? "-" : "";
     text += d.digits.substr(0, 1);
     text += decimal_separator;
@@ -62,7 +62,7 @@ std::string two_decimals_text(bool negative, const Decimal_digits& d, std::strin
     }
     std::string fraction = std::to_string(hundredths % 100);
     if (fraction.size() < 2)
-        fraction.insert(0, "0");
+        fraction = std::string(1, '0') + fraction;
     // A value that rounds to zero is written without a sign.
     std::string text = negative && hundredths != 0 ? "-" : "";
     text += std::to_string(hundredths / 100);
@@ -87,5 +87,12 @@ std::string coordinate_text(double value, std::string_view decimal_separator)
 
 std::string coordinate_pair_text(double x, double y, std::string_view decimal_separator)
 {
-    return "(" + coordinate_text(x, decimal_separator) + ", " + coordinate_text(y, decimal_separator) + ")";
+    // Texts here are built by appending: g++ 12 at -O3 warns falsely about
+    // a text inserted in front of another.
+    std::string text = "(";
+    text += coordinate_text(x, decimal_separator);
+    text += ", ";
+    text += coordinate_text(y, decimal_separator);
+    text += ")";
+    return text;
 }

@@ -143,6 +143,65 @@ TEST(CliExitStatus, FilesOfOtherFormatsAreReadErrorsToldOnce)
     }
 }
 
+TEST(CliExitStatus, StreamsOtherThanStandardInputAreRefusedWithoutWaiting)
+{
+    Temp_file place;
+    const std::string fifo = (place.folder() / "pipe").string();
+    ASSERT_EQ(run_shell("mkfifo " + shell_quoted(fifo)).status, 0);
+    for (const std::string& name : {fifo, std::string("/dev/zero")}) {
+        const Run_result result =
+            run_shell("timeout 60 " + shell_quoted(DXFSCOPE_CLI) + " info " + shell_quoted(name));
+        EXPECT_EQ(result.status, 1) << name;
+        EXPECT_NE(result.err.find("not a regular file"), std::string::npos) << result.err;
+    }
+}
+
+TEST(CliStandardInput, DashReadsStandardInputLikeTheFile)
+{
+    const std::string file = sample("floor_plan.dxf");
+    nlohmann::json from_file = info_json(file);
+    const Run_result piped = run_shell("cat " + file + " | " + shell_quoted(DXFSCOPE_CLI) + " info --json -");
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    nlohmann::json from_pipe = nlohmann::json::parse(piped.out);
+    EXPECT_EQ(from_pipe["name"], "-");
+    from_file.erase("name");
+    from_pipe.erase("name");
+    EXPECT_EQ(from_pipe, from_file);
+
+    // What convert saves from standard input is byte for byte what it saves
+    // from the file.
+    Temp_file place;
+    const std::string piped_out = (place.folder() / "piped.dxf").string();
+    const std::string file_out = (place.folder() / "file.dxf").string();
+    EXPECT_EQ(run_cli("convert " + file + " -o " + shell_quoted(file_out)).status, 0);
+    EXPECT_EQ(run_shell("cat " + file + " | " + shell_quoted(DXFSCOPE_CLI) + " convert - -o " +
+                        shell_quoted(piped_out))
+                  .status,
+              0);
+    EXPECT_EQ(read_whole_file(piped_out), read_whole_file(file_out));
+}
+
+TEST(CliText, ControlCharactersOfTheFileAreShownEscaped)
+{
+    // A layer name that would retitle the terminal, a bad number on it to get
+    // a warning on stderr too.
+    const std::string layer = "A\x1b]0;owned\x07";
+    Temp_file file("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n" + layer + "\n10\n0\n20\n0\n11\n1\n21\n1\n" +
+                   "0\nLINE\n8\n" + layer + "\n10\nx\x1b[2J\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n");
+    const Run_result result = run_cli("info " + shell_quoted(file.path_string()));
+    EXPECT_NE(result.out.find("Layer A\\x1b]0;owned\\x07 "), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
+    EXPECT_FALSE(result.err.empty());
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
+}
+
+TEST(CliUsage, AFileNameStartingWithADashGetsAHint)
+{
+    const Run_result result = run_cli("info -plan.dxf");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("after '--' or as ./-plan.dxf"), std::string::npos) << result.err;
+}
+
 TEST(CliStrict, FirstWarningCancelsAndFails)
 {
     // A LINE with a bad coordinate raises a reader warning.

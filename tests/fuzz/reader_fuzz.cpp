@@ -1,22 +1,32 @@
-// libFuzzer target: every input is read as a whole DXF file, the way the
-// viewer loads one; the drawing read is then listed, painted as the main
-// window paints it after a load, and written back out. Any crash, sanitizer
-// report, leak or slow input is a fault of the code on that path.
+// libFuzzer target: every input is read from memory as a whole DXF file, the
+// way the viewer loads one; the drawing read is then listed, saved as
+// `convert` saves it (the selection of every list, through the writer) and
+// painted with every option on through the Qt canvas on a small offscreen
+// image. Any crash, sanitizer report, leaked entity or slow input is a fault
+// of the code on that path.
 
 #include "database/dxf_object.h"
-#include "platform/canvas.h"
+#include "database/selection_lists.h"
+#include "entities/entity.h"
+#include "platform/errors.h"
 #include "platform/prompts.h"
+#include "platform/qt/painter_canvas.h"
+#include "platform/text_output.h"
 #include "view/paint_drawing.h"
 #include "view/view_state.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
@@ -27,113 +37,100 @@ public:
     std::size_t written = 0;
 };
 
-// Keeps the state the entities read back and paints nothing.
-class Discarding_canvas : public Canvas {
-public:
-    Screen_colour pen_colour() const override { return pen_colour_; }
-    void set_pen_colour(Screen_colour colour) override { pen_colour_ = colour; }
-    int pen_width() const override { return pen_width_; }
-    void set_pen_width(int width) override { pen_width_ = width; }
-    void set_brush(Brush_style, Screen_colour) override {}
-    int font_height() const override { return font_height_; }
-    void set_font_height(int height) override { font_height_ = height; }
-    Screen_colour font_colour() const override { return font_colour_; }
-    void set_font_colour(Screen_colour colour) override { font_colour_ = colour; }
-    void set_font_face(Font_face) override {}
-    void move_to(Screen_point) override {}
-    void line_to(Screen_point) override {}
-    void ellipse(Screen_point, Screen_point) override {}
-    void arc(Screen_point, Screen_point, Screen_point, Screen_point) override {}
-    void polygon(const Screen_point*, int) override {}
-    void polyline(const Screen_point*, int) override {}
-    void text_out(Screen_point, std::string_view) override {}
-    void set_pixel(Screen_point, Screen_colour) override {}
+constexpr int image_width = 64;
+constexpr int image_height = 48;
+constexpr int fit_margin = 4;
 
-private:
-    Screen_colour pen_colour_ = 0;
-    int pen_width_ = 1;
-    int font_height_ = 0;
-    Screen_colour font_colour_ = 0;
-};
-
-// Lists the drawing as the viewer does and paints every list with every
-// option on, fitted to the drawing's extents.
-void list_and_paint(DXF_Object& drawing)
+std::vector<Entity_List*> every_list(const DXF_Object& drawing)
 {
-    drawing.remove_empty_layers_and_lists();
     std::vector<Listing_entry> listing;
     drawing.copy_to_strings(listing);
     std::vector<Entity_List*> lists;
     for (const Listing_entry& entry : listing)
         if (entry.list != nullptr)
             lists.push_back(entry.list);
+    return lists;
+}
 
+// Painted as the viewer paints after a load, fitted to the drawing's extents.
+void paint_on_image(const DXF_Object& drawing, const std::vector<Entity_List*>& lists)
+{
     const Point3D low = drawing.get_min_extent();
     const Point3D high = drawing.get_max_extent();
     Zoom_view view;
-    if (!view.fit_to_extents({640, 480}, 20, 20, low.x, high.x, low.y, high.y))
+    if (!view.fit_to_extents({image_width, image_height}, fit_margin, fit_margin, low.x, high.x, low.y,
+                             high.y))
         return;
-    Discarding_canvas canvas;
+    static QImage image(image_width, image_height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterCanvas canvas(painter);
     paint_drawing(canvas, lists, {.thick_lines = true, .fill_closed = true, .draw_vertices = true}, view);
 }
 
-// The reader takes a file name, so each input goes through one scratch file.
-class Scratch_file {
-public:
-    Scratch_file()
-    {
-        const char* folder = std::getenv("TMPDIR");
-        path_ = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/dxfscope-fuzz-XXXXXX";
-        fd_ = mkstemp(path_.data());
-        if (fd_ < 0) {
-            std::perror("dxfscope fuzz: cannot create a scratch file");
-            std::abort();
-        }
+void read_save_and_paint(std::span<const char> bytes)
+{
+    std::vector<std::string> messages;
+    std::unique_ptr<DXF_Object> drawing = DXF_Object::create_from_bytes("fuzz.dxf", bytes, &messages);
+    drawing->remove_empty_layers_and_lists();
+    selection_lists selection;
+    selection.entity_lists = every_list(*drawing);
+    paint_on_image(*drawing, selection.entity_lists);
+    Discarding_output output;
+    drawing->save_to(output);
+    try {
+        selection.save_to(output);
+    } catch (const Exception&) {
+        // Two lists of one name under one layer name: refused before writing,
+        // as convert refuses it.
     }
-    ~Scratch_file()
-    {
-        close(fd_);
-        unlink(path_.c_str());
-    }
-    Scratch_file(const Scratch_file&) = delete;
-    Scratch_file& operator=(const Scratch_file&) = delete;
+}
 
-    void replace_contents(const std::uint8_t* data, std::size_t size)
-    {
-        if (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0) {
-            std::perror("dxfscope fuzz: cannot reset the scratch file");
-            std::abort();
-        }
-        while (size > 0) {
-            const ssize_t written = ::write(fd_, data, size);
-            if (written <= 0) {
-                std::perror("dxfscope fuzz: cannot write the scratch file");
-                std::abort();
-            }
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
+// Loads the font database once, before the first input: it takes seconds,
+// which would count as a slow input otherwise.
+void load_fonts()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PainterCanvas canvas(painter);
+    for (const Font_face face : {Font_face::serif, Font_face::fixed}) {
+        canvas.set_font_face(face);
+        canvas.text_out({0, 0}, "x");
     }
-    const std::string& path() const { return path_; }
+}
 
-private:
-    std::string path_;
-    int fd_ = -1;
-};
+// Qt's notes about the offscreen platform would flood the fuzzer's output.
+void quiet_qt_messages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+int app_argc = 1;
+char app_name[] = "reader_fuzz";
+char* app_argv[] = {app_name, nullptr};
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(quiet_qt_messages);
+    // Lives as long as the process: painting needs it for every input.
+    static QGuiApplication application(app_argc, app_argv);
+    load_fonts();
+    static Silent_prompts silent;
+    install_prompts(&silent);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Silent_prompts silent;
-    static Scratch_file scratch;
-    install_prompts(&silent);
-
-    scratch.replace_contents(data, size);
-    std::vector<std::string> messages;
-    std::unique_ptr<DXF_Object> drawing = DXF_Object::create_from_file(scratch.path(), &messages);
-    list_and_paint(*drawing);
-    Discarding_output output;
-    drawing->save_to(output);
+    const std::int32_t entities_before = entities_in_memory;
+    read_save_and_paint(std::span<const char>(reinterpret_cast<const char*>(data), size));
+    if (entities_in_memory != entities_before) {
+        std::fprintf(stderr, "reader_fuzz: %d entities leaked\n", entities_in_memory - entities_before);
+        std::abort();
+    }
     return 0;
 }
