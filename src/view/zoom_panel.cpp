@@ -274,7 +274,7 @@ void Zoom_panel::area_mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers s
         drag_button_ = button;
         drag_start_ = at;
         drag_last_ = at;
-        if (drag_ == Drag::panning)
+        if (drag_ == Drag::panning && fitted())
             paint_box->setCursor(Qt::ClosedHandCursor);
     }
     if (OnMouseDown)
@@ -313,7 +313,8 @@ void Zoom_panel::drag_to(QPoint at)
         if ((at - drag_start_).manhattanLength() < QApplication::startDragDistance())
             return;
         drag_ = Drag::panning;
-        paint_box->setCursor(Qt::ClosedHandCursor);
+        if (fitted())
+            paint_box->setCursor(Qt::ClosedHandCursor);
     }
     const QPoint moved = at - drag_last_;
     drag_last_ = at;
@@ -323,8 +324,7 @@ void Zoom_panel::drag_to(QPoint at)
 
 void Zoom_panel::end_drag()
 {
-    if (drag_ == Drag::panning)
-        paint_box->unsetCursor();
+    paint_box->unsetCursor();
     drag_ = Drag::none;
     drag_button_ = Qt::NoButton;
 }
