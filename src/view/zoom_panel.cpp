@@ -6,6 +6,7 @@
 #include "view/zoom_glyphs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -141,8 +142,16 @@ Zoom_panel::Zoom_panel(QWidget* parent)
 
     paint_box->installEventFilter(this);
     paint_box->on_render = [this](Canvas& canvas) {
+        QElapsedTimer painting;
+        painting.start();
         if (OnPaint)
             OnPaint(this, canvas);
+        // After a paint longer than the repeat interval a held zoom button
+        // waits one more interval before it steps, so the input that came
+        // meanwhile (its release above all) is handled first and no further
+        // paint follows a release.
+        if (repeat_timer->isActive() && painting.elapsed() >= repeat_timer->interval())
+            repeat_timer->start();
     };
 
     lay_out();

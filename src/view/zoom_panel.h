@@ -151,7 +151,6 @@ private:
     void area_mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
     void area_mouse_move(Qt::KeyboardModifiers shift, Qt::MouseButtons held, QPoint at);
     void area_mouse_up(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    bool area_mouse_event(QEvent* event);
     void area_wheel(QWheelEvent* wheel);
     bool area_key(int key);
     void drag_to(QPoint at);

@@ -505,3 +505,17 @@ TEST_F(Zoom_panel_test, ZoomRequestsDuringASlowPaintShareOneRepaintOfTheLatestVi
     EXPECT_EQ(painted.back(), panel.view());
     EXPECT_NEAR(panel.view().scale_x / panel.home_view().scale_x, std::pow(1.25, 20), 1e-6);
 }
+
+TEST_F(Zoom_panel_test, AHeldButtonWaitsOutASlowPaintBeforeItsNextStep)
+{
+    fit();
+    QTest::mousePress(panel.zoom_in_button, Qt::LeftButton);
+    panel.repeat_timerTimer(); // now stepping every 25 ms
+    panel.OnPaint = [](QObject*, Canvas&) { QThread::msleep(60); };
+    panel.paint_box->redraw();
+    panel.paint_box->repaint();
+    // The step that fell due during the paint waits a whole interval.
+    EXPECT_GT(panel.repeat_timer->remainingTime(), 0);
+    QTest::mouseRelease(panel.zoom_in_button, Qt::LeftButton);
+    EXPECT_EQ(count("zoomin"), 2);
+}
