@@ -1,5 +1,6 @@
 #include "app/cad_demo_form.h"
 
+#include "app/dropped_files.h"
 #include "app/readout_number.h"
 #include "app/save_name.h"
 #include "app/tracking_form.h"
@@ -19,6 +20,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,8 +34,10 @@
 #include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSvgGenerator>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -166,6 +170,33 @@ TCAD_Demo_Form::TCAD_Demo_Form(File_dialogs& dialogs) : dialogs_(dialogs)
 
     Zoombox->OnPaint = [this](QObject*, Canvas& canvas) { ZoomboxPaint(canvas); };
     Zoombox->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) { ZoomboxMouseMove(x, y); };
+
+    add_shortcuts();
+    setAcceptDrops(true);
+}
+
+void TCAD_Demo_Form::add_shortcuts()
+{
+    const struct {
+        const char* keys;
+        QPushButton* button; // or none: quit
+    } shortcuts[] = {
+        {"Ctrl+O", LoadButton}, {"Ctrl+S", SaveButton}, {"Ctrl+Shift+C", CopyClipButton},
+        {"F5", Repaint_button}, {"Ctrl+Q", nullptr},
+    };
+    for (const auto& shortcut : shortcuts) {
+        const QKeySequence keys(shortcut.keys);
+        QPushButton* button = shortcut.button;
+        if (button) {
+            connect(new QShortcut(keys, this), &QShortcut::activated, button, &QPushButton::click);
+            button->setToolTip(keys.toString(QKeySequence::NativeText));
+        } else {
+            connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+        }
+    }
+    Zoombox->zoom_out_button->setToolTip("Zoom out (hold to repeat; or the wheel, or -)");
+    Zoombox->zoom_in_button->setToolTip("Zoom in (hold to repeat; or the wheel, or +)");
+    Zoombox->zoom_reset_button->setToolTip("Back to the view of the last load (Home fits the present size)");
 }
 
 TCAD_Demo_Form::~TCAD_Demo_Form()
@@ -338,21 +369,59 @@ void TCAD_Demo_Form::LoadButtonClick()
 {
     run_command([this] {
         const std::optional<File_choice> choice = dialogs_.open_file();
-        if (!choice)
-            return;
-        if (!file_exists(choice->file_name)) {
-            prompts().plain_message_box("File not found");
-            return;
-        }
-        repaint();
-        if (choice->filter_index == 1)
-            load_file(choice->file_name);
-        data_loaded = true;
-        refresh_listing(true);
-        Zoombox->fit_to_extents(fit_margin, fit_margin, loaded.min_extent.x, loaded.max_extent.x,
-                                loaded.min_extent.y, loaded.max_extent.y);
-        Zoombox->paint_box->redraw();
+        if (choice)
+            load_command(choice->file_name, choice->filter_index);
     });
+}
+
+void TCAD_Demo_Form::open_files(const std::vector<std::string>& file_names)
+{
+    for (const std::string& file_name : file_names)
+        run_command([&] { load_command(file_name, 1); });
+}
+
+// The load command once a file is chosen.
+void TCAD_Demo_Form::load_command(const std::string& file_name, int filter_index)
+{
+    if (!file_exists(file_name)) {
+        prompts().plain_message_box("File not found");
+        return;
+    }
+    repaint();
+    if (filter_index == 1)
+        load_file(file_name);
+    data_loaded = true;
+    refresh_listing(true);
+    Zoombox->fit_to_extents(fit_margin, fit_margin, loaded.min_extent.x, loaded.max_extent.x,
+                            loaded.min_extent.y, loaded.max_extent.y);
+    Zoombox->paint_box->redraw();
+}
+
+void TCAD_Demo_Form::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!dropped_dxf_files(*event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void TCAD_Demo_Form::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!dropped_dxf_files(*event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+// The files load once the drop is over, so the program they came from is not
+// kept waiting through the reader's message boxes.
+void TCAD_Demo_Form::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> files = dropped_dxf_files(*event->mimeData());
+    if (files.empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [this, files = std::move(files)] { open_files(files); });
 }
 
 void TCAD_Demo_Form::load_file(const std::string& file_name)

@@ -67,6 +67,10 @@ public:
     void ZoomboxMouseMove(int x, int y);
     void Track_timerTimer();
 
+    // Loads the files in order as repeated Load Data commands with the DXF
+    // type chosen would: a missing one is reported and the rest still load.
+    void open_files(const std::vector<std::string>& file_names);
+
     // Operations of the window.
     void load_file(const std::string& file_name);
     void refresh_listing(bool select_all);
@@ -123,8 +127,16 @@ public:
     // The listing's entries, one per item of Files_listbox, in order.
     std::vector<Listing_entry> listing;
 
+protected:
+    // DXF files dropped on the window load as open_files() does.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void build_tool_bar();
+    void add_shortcuts();
+    void load_command(const std::string& file_name, int filter_index);
     QFrame* build_side_bar();
     QFrame* build_options();
     QFrame* build_delete_panel();

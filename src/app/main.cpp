@@ -7,6 +7,11 @@
 #include "platform/qt/thinking_box.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
@@ -29,6 +34,14 @@ int main(int argc, char* argv[])
         CAD_Demo_Form.set_tracking_form(&TrackingForm);
 
         CAD_Demo_Form.showMaximized();
+        // Files named on the command line load in order once the window is
+        // up, as repeated Load Data would.
+        std::vector<std::string> files;
+        for (const QString& argument : QApplication::arguments().mid(1))
+            files.push_back(QFile::encodeName(argument).toStdString());
+        if (!files.empty())
+            QTimer::singleShot(0, &CAD_Demo_Form,
+                               [&CAD_Demo_Form, files] { CAD_Demo_Form.open_files(files); });
         status = QApplication::exec();
         // The windows go first (the tracking window before its owner), then
         // the progress box.

@@ -85,6 +85,25 @@ bool Zoom_view::fit_to_extents(Area_size area, int margin_x, int margin_y, doubl
     return true;
 }
 
+bool Zoom_view::fit(Area_size area, const Fit_request& request)
+{
+    if (!fit_to_extents(area, request.margin_x, request.margin_y, request.x_min, request.x_max, request.y_min,
+                        request.y_max))
+        return false;
+    last_fit_ = request;
+    return true;
+}
+
+bool Zoom_view::refit(Area_size area)
+{
+    if (!fitted_)
+        return false;
+    const view_state home = home_view_;
+    const bool done = fit(area, last_fit_);
+    home_view_ = home;
+    return done;
+}
+
 void Zoom_view::zoom_by(double factor)
 {
     if (!fitted_ || !usable_scale(factor))
@@ -110,6 +129,41 @@ void Zoom_view::centre_on(Screen_point p)
     view_.centre_x = centre.x;
     view_.centre_y = centre.y;
     rebuild_window((view_.x_max - view_.x_min) * view_.scale_x, (view_.y_max - view_.y_min) * view_.scale_y);
+}
+
+void Zoom_view::zoom_about(Screen_point p, double factor)
+{
+    if (!fitted_ || !usable_scale(factor))
+        return;
+    const double new_scale_x = view_.scale_x / factor;
+    const double new_scale_y = view_.scale_y / factor;
+    if (!usable_scale(new_scale_x) || !usable_scale(new_scale_y))
+        return;
+    const World_xy anchor = screen_to_world(p);
+    const double pixel_width = (view_.x_max - view_.x_min) * view_.scale_x;
+    const double pixel_height = (view_.y_max - view_.y_min) * view_.scale_y;
+    view_.scale_x = new_scale_x;
+    view_.scale_y = new_scale_y;
+    view_.x_min = anchor.x - p.X / new_scale_x;
+    view_.y_max = anchor.y + p.Y / new_scale_y;
+    view_.x_max = view_.x_min + pixel_width / new_scale_x;
+    view_.y_min = view_.y_max - pixel_height / new_scale_y;
+    view_.centre_x = (view_.x_min + view_.x_max) / 2;
+    view_.centre_y = (view_.y_min + view_.y_max) / 2;
+}
+
+void Zoom_view::pan_by_pixels(double dx, double dy)
+{
+    if (!fitted_)
+        return;
+    const double world_dx = dx / view_.scale_x;
+    const double world_dy = dy / view_.scale_y;
+    view_.x_min -= world_dx;
+    view_.x_max -= world_dx;
+    view_.centre_x -= world_dx;
+    view_.y_min += world_dy;
+    view_.y_max += world_dy;
+    view_.centre_y += world_dy;
 }
 
 void Zoom_view::reset()

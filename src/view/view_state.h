@@ -30,6 +30,17 @@ struct Area_size {
     int height = 0;
 };
 
+// What a fit was asked to show: the world box and the margins around it,
+// kept so the same fit can be made again at another size.
+struct Fit_request {
+    int margin_x = 0;
+    int margin_y = 0;
+    double x_min = 0;
+    double x_max = 0;
+    double y_min = 0;
+    double y_max = 0;
+};
+
 // Nearest pixel, halves to even, clamped to the 32-bit range. A non-finite
 // result lands far outside the area instead of overflowing.
 Screen_point world_to_screen(const view_state& view, double x, double y);
@@ -53,6 +64,13 @@ public:
     bool fit_to_extents(Area_size area, int margin_x, int margin_y, double x_min, double x_max, double y_min,
                         double y_max);
 
+    // The same fit, remembering the request for refit().
+    bool fit(Area_size area, const Fit_request& request);
+    // Fits the last requested box again into an area of the given size. The
+    // view the reset returns to stays that of the last fit. Does nothing
+    // unless fitted; returns whether the view changed.
+    bool refit(Area_size area);
+
     Screen_point coord_convert(double x, double y) const { return world_to_screen(view_, x, y); }
     Screen_point operator()(double x, double y) const { return coord_convert(x, y); }
     World_xy screen_to_world(Screen_point p) const { return ::screen_to_world(view_, p); }
@@ -64,6 +82,13 @@ public:
     // Moves the window so the world point under the pixel is its centre,
     // keeping the scales. Does nothing unless fitted.
     void centre_on(Screen_point p);
+    // Zooms by the factor about a pixel: the world point under it stays under
+    // it. Does nothing unless fitted, or when the factor or the resulting
+    // scales are not positive finite numbers.
+    void zoom_about(Screen_point p, double factor);
+    // Moves the picture by (dx, dy) pixels, keeping the scales: what showed
+    // at pixel (X, Y) shows at (X + dx, Y + dy). Does nothing unless fitted.
+    void pan_by_pixels(double dx, double dy);
     // Back to the view of the last fit. Does nothing unless fitted.
     void reset();
 
@@ -81,5 +106,6 @@ private:
 
     view_state home_view_;
     view_state view_;
+    Fit_request last_fit_;
     bool fitted_ = false;
 };

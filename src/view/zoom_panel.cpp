@@ -5,8 +5,11 @@
 #include "view/coordinate_text.h"
 #include "view/zoom_glyphs.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -16,8 +19,10 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -48,6 +53,7 @@ Drawing_area::Drawing_area(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void Drawing_area::redraw()
@@ -136,8 +142,16 @@ Zoom_panel::Zoom_panel(QWidget* parent)
 
     paint_box->installEventFilter(this);
     paint_box->on_render = [this](Canvas& canvas) {
+        QElapsedTimer painting;
+        painting.start();
         if (OnPaint)
             OnPaint(this, canvas);
+        // After a paint longer than the repeat interval a held zoom button
+        // waits one more interval before it steps, so the input that came
+        // meanwhile (its release above all) is handled first and no further
+        // paint follows a release.
+        if (repeat_timer->isActive() && painting.elapsed() >= repeat_timer->interval())
+            repeat_timer->start();
     };
 
     lay_out();
@@ -156,8 +170,32 @@ QToolButton* Zoom_panel::make_zoom_button(const QPixmap& glyph)
 void Zoom_panel::fit_to_extents(int margin_x, int margin_y, double x_min, double x_max, double y_min,
                                 double y_max)
 {
-    mapping_.fit_to_extents({paint_box->width(), paint_box->height()}, margin_x, margin_y, x_min, x_max,
-                            y_min, y_max);
+    mapping_.fit({paint_box->width(), paint_box->height()},
+                 Fit_request{margin_x, margin_y, x_min, x_max, y_min, y_max});
+}
+
+void Zoom_panel::refit()
+{
+    if (mapping_.refit({paint_box->width(), paint_box->height()}))
+        view_moved();
+}
+
+void Zoom_panel::zoom_about(Screen_point p, int steps)
+{
+    if (!fitted() || steps == 0)
+        return;
+    const double factor = steps > 0 ? zoom_in_factor : zoom_out_factor;
+    for (int step = 0; step < std::abs(steps); ++step)
+        mapping_.zoom_about(p, factor);
+    view_moved();
+}
+
+void Zoom_panel::pan_by_pixels(double dx, double dy)
+{
+    if (!fitted())
+        return;
+    mapping_.pan_by_pixels(dx, dy);
+    view_moved();
 }
 
 void Zoom_panel::zoom_by(double factor)
@@ -181,10 +219,10 @@ void Zoom_panel::zoom_step(QToolButton* button)
     if (!fitted())
         return;
     if (button == zoom_out_button) {
-        zoom_by(1.25);
+        zoom_by(zoom_out_factor);
         raise_notify(OnZoomout);
     } else if (button == zoom_in_button) {
-        zoom_by(0.8);
+        zoom_by(zoom_in_factor);
         raise_notify(OnZoomin);
     } else if (button == zoom_reset_button) {
         mapping_.reset();
@@ -193,8 +231,8 @@ void Zoom_panel::zoom_step(QToolButton* button)
     }
 }
 
-// Zooming and centring redraw and put both bars back in the middle without
-// panning, so panning goes on from the new view.
+// Zooming, centring and the area's own panning redraw and put both bars back
+// in the middle without panning, so panning goes on from the new view.
 void Zoom_panel::view_moved()
 {
     paint_box->redraw();
@@ -240,12 +278,27 @@ void Zoom_panel::area_mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers s
 {
     if (button == Qt::RightButton)
         centre_on({at.x(), at.y()});
+    if (drag_ == Drag::none && (button == Qt::MiddleButton || button == Qt::LeftButton)) {
+        drag_ = button == Qt::MiddleButton ? Drag::panning : Drag::left_pending;
+        drag_button_ = button;
+        drag_start_ = at;
+        drag_last_ = at;
+        if (drag_ == Drag::panning && fitted())
+            paint_box->setCursor(Qt::ClosedHandCursor);
+    }
     if (OnMouseDown)
         guarded([&] { OnMouseDown(paint_box, button, shift, at.x(), at.y()); });
 }
 
-void Zoom_panel::area_mouse_move(Qt::KeyboardModifiers shift, QPoint at)
+void Zoom_panel::area_mouse_move(Qt::KeyboardModifiers shift, Qt::MouseButtons held, QPoint at)
 {
+    if (drag_ != Drag::none) {
+        // A release that went elsewhere ends the drag too.
+        if (held & drag_button_)
+            drag_to(at);
+        else
+            end_drag();
+    }
     if (OnMouseMove)
         guarded([&] { OnMouseMove(paint_box, shift, at.x(), at.y()); });
     if (!fitted())
@@ -253,6 +306,79 @@ void Zoom_panel::area_mouse_move(Qt::KeyboardModifiers shift, QPoint at)
     const World_xy world = screen_to_world({at.x(), at.y()});
     coord_label->setText(QString::fromStdString(coordinate_pair_text(world.x, world.y, decimal_separator())));
     coord_label->adjustSize();
+}
+
+void Zoom_panel::area_mouse_up(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at)
+{
+    if (drag_ != Drag::none && button == drag_button_)
+        end_drag();
+    if (OnMouseUp)
+        guarded([&] { OnMouseUp(paint_box, button, shift, at.x(), at.y()); });
+}
+
+void Zoom_panel::drag_to(QPoint at)
+{
+    if (drag_ == Drag::left_pending) {
+        if ((at - drag_start_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        drag_ = Drag::panning;
+        if (fitted())
+            paint_box->setCursor(Qt::ClosedHandCursor);
+    }
+    const QPoint moved = at - drag_last_;
+    drag_last_ = at;
+    if (!moved.isNull())
+        pan_by_pixels(moved.x(), moved.y());
+}
+
+void Zoom_panel::end_drag()
+{
+    paint_box->unsetCursor();
+    drag_ = Drag::none;
+    drag_button_ = Qt::NoButton;
+}
+
+void Zoom_panel::area_wheel(QWheelEvent* wheel)
+{
+    wheel_rest_ += wheel->angleDelta().y();
+    const int notches = wheel_rest_ / wheel_notch;
+    wheel_rest_ -= notches * wheel_notch;
+    const QPoint at = wheel->position().toPoint();
+    zoom_about({at.x(), at.y()}, notches);
+}
+
+bool Zoom_panel::area_key(int key)
+{
+    const double tenth_x = paint_box->width() / 10.0;
+    const double tenth_y = paint_box->height() / 10.0;
+    switch (key) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // + without shift on many layouts
+        zoom_by(zoom_in_factor);
+        return true;
+    case Qt::Key_Minus:
+        zoom_by(zoom_out_factor);
+        return true;
+    // An arrow moves the window that way, as the scroll bars do: the
+    // picture moves the other way.
+    case Qt::Key_Left:
+        pan_by_pixels(tenth_x, 0);
+        return true;
+    case Qt::Key_Right:
+        pan_by_pixels(-tenth_x, 0);
+        return true;
+    case Qt::Key_Up:
+        pan_by_pixels(0, tenth_y);
+        return true;
+    case Qt::Key_Down:
+        pan_by_pixels(0, -tenth_y);
+        return true;
+    case Qt::Key_Home:
+        refit();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Zoom_panel::h_scroll_moved(int position)
@@ -275,6 +401,14 @@ void Zoom_panel::v_scroll_moved(int position)
 
 bool Zoom_panel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == paint_box) {
+        if (event->type() == QEvent::Wheel) {
+            area_wheel(static_cast<QWheelEvent*>(event));
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && area_key(static_cast<QKeyEvent*>(event)->key()))
+            return true;
+    }
     const QEvent::Type type = event->type();
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     const bool release = type == QEvent::MouseButtonRelease;
@@ -292,10 +426,10 @@ bool Zoom_panel::eventFilter(QObject* watched, QEvent* event)
         const QPoint at = mouse->position().toPoint();
         if (press)
             area_mouse_down(mouse->button(), mouse->modifiers(), at);
-        else if (release && OnMouseUp)
-            guarded([&] { OnMouseUp(paint_box, mouse->button(), mouse->modifiers(), at.x(), at.y()); });
+        else if (release)
+            area_mouse_up(mouse->button(), mouse->modifiers(), at);
         else if (move)
-            area_mouse_move(mouse->modifiers(), at);
+            area_mouse_move(mouse->modifiers(), mouse->buttons(), at);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -14,6 +14,7 @@ class QLabel;
 class QScrollBar;
 class QTimer;
 class QToolButton;
+class QWheelEvent;
 
 // The drawing area of a zoom panel. It keeps its picture in an image: a paint
 // asked for by redraw() (or a change of size) renders the picture afresh
@@ -24,6 +25,8 @@ public:
     explicit Drawing_area(QWidget* parent);
 
     // Marks the picture out of date and schedules a paint that redraws it.
+    // Requests that come before that paint, or while it runs, share one
+    // further paint, which shows the view as it is by then.
     void redraw();
 
     // Draws on the picture at once, outside the paint cycle, with the pen,
@@ -57,6 +60,12 @@ private:
 // OnPaint with a canvas on the area, and the owner draws, converting world
 // points through coord_convert. The owner's handlers run inside the event
 // loop and must not throw.
+//
+// Besides its buttons and bars, the drawing area answers the mouse wheel
+// (zoom about the pointer), a drag with the middle button or, beyond the drag
+// distance, the left button (pan), and keys once it has focus: + and - zoom
+// about the centre, the arrows pan by a tenth of the area, Home fits the
+// last fitted box to the area's present size.
 class Zoom_panel : public QWidget {
 public:
     using Notify_event = std::function<void(QObject* sender)>;
@@ -79,6 +88,13 @@ public:
     ::coord_convert map_fn() const { return mapping_; }
 
     void zoom_by(double factor);
+    // One wheel notch per step: steps > 0 zoom in, < 0 out, about the pixel.
+    void zoom_about(Screen_point p, int steps);
+    // Moves the picture with the pointer by (dx, dy) pixels.
+    void pan_by_pixels(double dx, double dy);
+    // Fits the last fitted box into the drawing area as it is now; the reset
+    // button still returns to the view of the last fit.
+    void refit();
     void centre_on(Screen_point p);
     // One step of a zoom button: out, in, or back to the last fit.
     void zoom_step(QToolButton* button);
@@ -116,6 +132,10 @@ public:
     static constexpr int scroll_middle = 50;
     static constexpr int first_repeat_ms = 500;
     static constexpr int repeat_ms = 25;
+    static constexpr double zoom_in_factor = 0.8;
+    static constexpr double zoom_out_factor = 1.25;
+    // Angle of one wheel notch, in eighths of a degree.
+    static constexpr int wheel_notch = 120;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -127,7 +147,12 @@ private:
     void zoom_button_down(QToolButton* button);
     void zoom_button_up();
     void area_mouse_down(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
-    void area_mouse_move(Qt::KeyboardModifiers shift, QPoint at);
+    void area_mouse_move(Qt::KeyboardModifiers shift, Qt::MouseButtons held, QPoint at);
+    void area_mouse_up(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
+    void area_wheel(QWheelEvent* wheel);
+    bool area_key(int key);
+    void drag_to(QPoint at);
+    void end_drag();
     void h_scroll_moved(int position);
     void v_scroll_moved(int position);
     void view_moved();
@@ -136,4 +161,15 @@ private:
     Zoom_view mapping_;
     int h_position_ = scroll_middle;
     int v_position_ = scroll_middle;
+
+    // A drag: the button that holds it, where it started and where the
+    // picture last followed it. A left drag pans only once it has moved the
+    // platform's drag distance; until then it is a click.
+    enum class Drag { none, left_pending, panning };
+    Drag drag_ = Drag::none;
+    Qt::MouseButton drag_button_ = Qt::NoButton;
+    QPoint drag_start_;
+    QPoint drag_last_;
+    // Wheel angle not yet making a whole notch (high-resolution wheels).
+    int wheel_rest_ = 0;
 };

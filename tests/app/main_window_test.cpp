@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +179,48 @@ protected:
     }
 
     QString label(const QLabel* l) const { return l->text(); }
+
+    // What a user sees of a load: listing, selection, notes, counts, view.
+    std::vector<std::string> what_is_shown() const
+    {
+        std::vector<std::string> shown = listing_texts();
+        for (const std::string& text : selected_texts())
+            shown.push_back("selected " + text);
+        for (const std::string& text : messages())
+            shown.push_back("message " + text);
+        for (const QLabel* count : {form->vert_lab, form->line_lab, form->polyo_lab, form->polyc_lab,
+                                    form->T_entities, form->T_Lists, form->T_Layers, form->T_Objs})
+            shown.push_back("count " + count->text().toStdString());
+        const view_state& view = form->Zoombox->view();
+        for (double value : {view.scale_x, view.scale_y, view.x_min, view.y_max})
+            shown.push_back("view " + std::to_string(value));
+        return shown;
+    }
+
+    // A fresh window in place of the old one, as at the next start.
+    void new_window()
+    {
+        tracking.reset();
+        form = std::make_unique<TCAD_Demo_Form>(dialogs);
+        form->resize(800, 600);
+        form->show();
+        settle();
+    }
+
+    // Drags the data over the window and drops it; returns whether the
+    // window took it.
+    bool drop(QMimeData& data)
+    {
+        const QPoint at(400, 300);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &dropped);
+        settle();
+        return dropped.isAccepted();
+    }
 
     Scripted_prompts prompts;
     Recording_progress_box progress;
@@ -590,4 +635,77 @@ TEST_F(Main_window, NothingIsTrackedBeforeALoad)
     form->Track_timerTimer();
     EXPECT_FALSE(form->Track_timer->isActive());
     EXPECT_EQ(tracking->Tr_X->text(), "000000.000");
+}
+
+TEST_F(Main_window, FilesFromTheCommandLineOrADropLoadLikeLoadData)
+{
+    load(first);
+    load(second);
+    const std::vector<std::string> by_load_data = what_is_shown();
+
+    new_window();
+    form->open_files({first.path_string(), (first.folder() / "missing.dxf").string(), second.path_string()});
+    settle();
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"File not found"});
+    EXPECT_EQ(what_is_shown(), by_load_data);
+
+    new_window();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(first.path_string())),
+                   QUrl::fromLocalFile(QString::fromStdString(second.path_string()))});
+    EXPECT_TRUE(drop(files));
+    EXPECT_EQ(what_is_shown(), by_load_data);
+
+    // Dropped URL text works too; anything but local DXF files is refused.
+    new_window();
+    QMimeData url_text;
+    url_text.setText(QUrl::fromLocalFile(QString::fromStdString(first.path_string())).toString() + "\r\n" +
+                     QUrl::fromLocalFile(QString::fromStdString(second.path_string())).toString());
+    EXPECT_TRUE(drop(url_text));
+    EXPECT_EQ(what_is_shown(), by_load_data);
+
+    QMimeData with_other_file, remote, plain_text;
+    with_other_file.setUrls({QUrl::fromLocalFile(QString::fromStdString(first.path_string())),
+                             QUrl::fromLocalFile("/tmp/notes.txt")});
+    remote.setUrls({QUrl("https://example.org/plan.dxf")});
+    plain_text.setText("plan.dxf");
+    for (QMimeData* refused : {&with_other_file, &remote, &plain_text})
+        EXPECT_FALSE(drop(*refused));
+    EXPECT_EQ(what_is_shown(), by_load_data);
+}
+
+TEST_F(Main_window, ShortcutsRunTheCommandsAndTheZoomButtonsExplainThemselves)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    dialogs.open_answers.push_back(File_choice{first.path_string(), 1});
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(listing_texts(), first_listing);
+
+    const std::filesystem::path saved = first.folder() / "saved.dxf";
+    dialogs.save_answers.push_back(File_choice{saved.string(), 1});
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_NE(QApplication::clipboard()->mimeData(), nullptr);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat("image/svg+xml"));
+
+    // F5 repaints: with nothing selected the red line goes.
+    form->Zoombox->paint_box->repaint();
+    ASSERT_EQ(pixel_at(50, 0), red);
+    form->Files_listbox->clearSelection();
+    form->update_selection();
+    QTest::keyClick(form.get(), Qt::Key_F5);
+    form->Zoombox->paint_box->repaint();
+    EXPECT_NE(pixel_at(50, 0), red);
+
+    for (const QToolButton* button :
+         {form->Zoombox->zoom_out_button, form->Zoombox->zoom_in_button, form->Zoombox->zoom_reset_button})
+        EXPECT_FALSE(button->toolTip().isEmpty());
+
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form->isVisible());
 }

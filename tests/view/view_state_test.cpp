@@ -232,3 +232,68 @@ TEST(Zoom_view, IsTheCoordConvertCallable)
     const coord_convert map_fn = view;
     EXPECT_EQ(map_fn(200, 0), (Screen_point{420, 320}));
 }
+
+TEST(Zoom_about, KeepsTheWorldPointUnderThePixel)
+{
+    // Stretched scales (aspect 1.5) too: each axis keeps its own anchor.
+    for (double aspect : {1.0, 1.5})
+        for (Screen_point p : {Screen_point{0, 0}, Screen_point{17, 303}, Screen_point{439, 1}})
+            for (double factor : {0.8, 1.25}) {
+                Zoom_view view = fitted({440, 320}, {-3.7, 211.1, 5, 97.3}, aspect);
+                for (int step = 0; step < 6; ++step) {
+                    const World_xy under = view.screen_to_world(p);
+                    view.zoom_about(p, factor);
+                    EXPECT_EQ(view.coord_convert(under.x, under.y), p) << aspect << " " << factor;
+                }
+                EXPECT_NEAR((view.view().x_max - view.view().x_min) * view.view().scale_x, 440, 1e-6);
+                EXPECT_NEAR(view.view().centre_x, (view.view().x_min + view.view().x_max) / 2, 1e-9);
+            }
+}
+
+TEST(Zoom_about, PanAndRefitDoNothingUnfitted)
+{
+    Zoom_view view;
+    view.zoom_about({10, 10}, 0.8);
+    view.pan_by_pixels(5, 5);
+    EXPECT_FALSE(view.refit({300, 300}));
+    EXPECT_EQ(view.view(), view_state{});
+
+    Zoom_view fitted_view = fitted({440, 440}, {0, 10, 0, 10});
+    const view_state before = fitted_view.view();
+    for (double factor : {0.0, -1.0, std::nan(""), 1e-320})
+        fitted_view.zoom_about({10, 10}, factor);
+    EXPECT_EQ(fitted_view.view(), before);
+}
+
+TEST(Pan_by_pixels, MovesEveryPointByTheDrag)
+{
+    Zoom_view view = fitted({440, 300}, {0, 200, 0, 100}, 1.3);
+    const view_state home = view.view();
+    const Screen_point before = view.coord_convert(37.3, 61.9);
+    view.pan_by_pixels(25, -13);
+    EXPECT_EQ(view.coord_convert(37.3, 61.9), (Screen_point{before.X + 25, before.Y - 13}));
+    EXPECT_EQ(view.view().scale_x, home.scale_x);
+    EXPECT_NEAR(view.view().x_max - view.view().x_min, home.x_max - home.x_min, 1e-9);
+    EXPECT_NEAR(view.view().centre_y, (view.view().y_min + view.view().y_max) / 2, 1e-9);
+}
+
+TEST(Refit, FitsTheLastBoxToTheNewSizeAndKeepsTheResetView)
+{
+    Zoom_view view;
+    ASSERT_TRUE(view.fit({440, 440}, Fit_request{20, 20, 0, 200, 0, 100}));
+    const view_state home = view.home_view();
+    view.zoom_by(0.8);
+    view.pan_by_pixels(40, 40);
+
+    ASSERT_TRUE(view.refit({840, 240}));
+    Zoom_view fresh = fitted({840, 240}, {0, 200, 0, 100});
+    EXPECT_EQ(view.view(), fresh.view());
+    EXPECT_EQ(view.home_view(), home);
+    view.reset();
+    expect_views_near(view.view(), home);
+
+    // An area too small for the margins leaves the view as it is.
+    const view_state before = view.view();
+    EXPECT_FALSE(view.refit({30, 30}));
+    EXPECT_EQ(view.view(), before);
+}

@@ -7,9 +7,13 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,20 @@ protected:
     {
         events.push_back(what);
         senders.push_back(sender);
+    }
+
+    // A wheel turned by the angle (eighths of a degree; one notch is 120)
+    // with the pointer at the pixel.
+    QWheelEvent* wheel(QPoint at, int angle)
+    {
+        const QPointF global = panel.paint_box->mapToGlobal(QPointF(at));
+        return new QWheelEvent(QPointF(at), global, QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+    }
+    void turn_wheel(QPoint at, int angle)
+    {
+        std::unique_ptr<QWheelEvent> event(wheel(at, angle));
+        QApplication::sendEvent(panel.paint_box, event.get());
     }
 
     int count(const std::string& what) const
@@ -159,8 +177,14 @@ TEST_F(Zoom_panel_test, NothingZoomsOrCentresBeforeTheFirstFit)
     QTest::mouseClick(panel.zoom_reset_button, Qt::LeftButton);
     QTest::mouseClick(panel.paint_box, Qt::RightButton, {}, QPoint(30, 40));
     QTest::mouseMove(panel.paint_box, QPoint(50, 60));
+    turn_wheel(QPoint(50, 60), 120);
+    QTest::mousePress(panel.paint_box, Qt::MiddleButton, {}, QPoint(50, 60));
+    QTest::mouseMove(panel.paint_box, QPoint(90, 90));
+    QTest::mouseRelease(panel.paint_box, Qt::MiddleButton, {}, QPoint(90, 90));
+    for (Qt::Key key : {Qt::Key_Plus, Qt::Key_Left, Qt::Key_Home})
+        QTest::keyClick(panel.paint_box, key);
     EXPECT_EQ(count("zoomin") + count("zoomreset"), 0);
-    EXPECT_EQ(downs, 1); // the owner still hears the mouse
+    EXPECT_EQ(downs, 2); // the owner still hears the mouse
     EXPECT_EQ(panel.view(), view_state{});
     EXPECT_EQ(panel.coord_label->text(), "(0,0)");
 }
@@ -344,4 +368,154 @@ TEST_F(Zoom_panel_test, PaintingPointsFarOutsideTheAreaFinishes)
     panel.paint_box->redraw();
     QApplication::processEvents();
     EXPECT_GE(paints, 1);
+}
+
+TEST_F(Zoom_panel_test, WheelNotchZoomsAboutThePointerToThePixel)
+{
+    fit();
+    const view_state home = panel.view();
+    for (QPoint at : {QPoint(0, 0), QPoint(123, 77), QPoint(401, 299)}) {
+        const World_xy under = panel.screen_to_world({at.x(), at.y()});
+        turn_wheel(at, 120); // away from the user: in
+        EXPECT_DOUBLE_EQ(panel.view().scale_x, home.scale_x / 0.8);
+        EXPECT_EQ(panel.coord_convert(under.x, under.y), (Screen_point{at.x(), at.y()}));
+        turn_wheel(at, -240); // two notches out
+        EXPECT_DOUBLE_EQ(panel.view().scale_x, home.scale_x / 0.8 / 1.25 / 1.25);
+        EXPECT_EQ(panel.coord_convert(under.x, under.y), (Screen_point{at.x(), at.y()}));
+        panel.zoom_step(panel.zoom_reset_button);
+    }
+    EXPECT_EQ(panel.h_scroll->value(), 50);
+
+    // A high-resolution wheel zooms once its small steps make a notch.
+    const double before = panel.view().scale_x;
+    for (int step = 0; step < 3; ++step)
+        turn_wheel(QPoint(50, 50), 40);
+    EXPECT_DOUBLE_EQ(panel.view().scale_x, before / 0.8);
+    turn_wheel(QPoint(50, 50), 60);
+    EXPECT_DOUBLE_EQ(panel.view().scale_x, before / 0.8);
+    // The buttons' own events stay theirs.
+    EXPECT_EQ(count("zoomin") + count("zoomout"), 0);
+}
+
+TEST_F(Zoom_panel_test, MiddleOrLeftDragMovesThePictureWithThePointer)
+{
+    fit();
+    std::vector<std::string> heard;
+    panel.OnMouseDown = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        heard.push_back("down");
+    };
+    panel.OnMouseUp = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        heard.push_back("up");
+    };
+    for (Qt::MouseButton button : {Qt::MiddleButton, Qt::LeftButton}) {
+        panel.zoom_step(panel.zoom_reset_button);
+        const Screen_point known = panel.coord_convert(37.3, 61.9);
+        QTest::mousePress(panel.paint_box, button, {}, QPoint(100, 100));
+        QTest::mouseMove(panel.paint_box, QPoint(110, 95));
+        QTest::mouseMove(panel.paint_box, QPoint(140, 70));
+        QTest::mouseRelease(panel.paint_box, button, {}, QPoint(140, 70));
+        EXPECT_EQ(panel.coord_convert(37.3, 61.9), (Screen_point{known.X + 40, known.Y - 30})) << button;
+        EXPECT_EQ(panel.view().scale_x, panel.home_view().scale_x);
+        EXPECT_EQ(panel.h_scroll->value(), 50);
+        EXPECT_EQ(panel.v_scroll->value(), 50);
+        // The pointer is free again: a move pans no more.
+        QTest::mouseMove(panel.paint_box, QPoint(10, 10));
+        EXPECT_EQ(panel.coord_convert(37.3, 61.9), (Screen_point{known.X + 40, known.Y - 30}));
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"down", "up", "down", "up"}));
+
+    // A left click, or a move shorter than the drag distance, leaves the view.
+    panel.zoom_step(panel.zoom_reset_button);
+    const view_state home = panel.view();
+    QTest::mouseClick(panel.paint_box, Qt::LeftButton, {}, QPoint(60, 60));
+    QTest::mousePress(panel.paint_box, Qt::LeftButton, {}, QPoint(60, 60));
+    QTest::mouseMove(panel.paint_box, QPoint(60 + QApplication::startDragDistance() - 1, 60));
+    QTest::mouseRelease(panel.paint_box, Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_EQ(panel.view(), home);
+}
+
+TEST_F(Zoom_panel_test, KeysZoomPanAndRefitOnceTheAreaHasFocus)
+{
+    fit();
+    const view_state home = panel.view();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    QTest::mouseClick(panel.paint_box, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(panel.paint_box->hasFocus());
+
+    const Screen_point centre = panel.coord_convert(home.centre_x, home.centre_y);
+    QTest::keyClick(panel.paint_box, Qt::Key_Plus);
+    EXPECT_DOUBLE_EQ(panel.view().scale_x, home.scale_x / 0.8);
+    EXPECT_EQ(panel.coord_convert(home.centre_x, home.centre_y), centre);
+    QTest::keyClick(panel.paint_box, Qt::Key_Minus);
+    EXPECT_DOUBLE_EQ(panel.view().scale_x, home.scale_x);
+
+    // The arrows move the window a tenth of the area: the picture goes the
+    // other way.
+    const QSize area = panel.paint_box->size();
+    const struct {
+        Qt::Key key;
+        QPoint picture_moves;
+    } arrows[] = {{Qt::Key_Right, {-area.width() / 10, 0}},
+                  {Qt::Key_Left, {area.width() / 10, 0}},
+                  {Qt::Key_Down, {0, -area.height() / 10}},
+                  {Qt::Key_Up, {0, area.height() / 10}}};
+    for (const auto& arrow : arrows) {
+        const Screen_point before = panel.coord_convert(50, 50);
+        QTest::keyClick(panel.paint_box, arrow.key);
+        const Screen_point after = panel.coord_convert(50, 50);
+        EXPECT_NEAR(after.X - before.X, arrow.picture_moves.x(), 1) << arrow.key;
+        EXPECT_NEAR(after.Y - before.Y, arrow.picture_moves.y(), 1) << arrow.key;
+    }
+
+    // Home fits the box to the new size; the reset button still returns to
+    // the view of the last fit.
+    panel.resize(900, 300);
+    QApplication::processEvents();
+    QTest::keyClick(panel.paint_box, Qt::Key_Home);
+    Zoom_view fresh;
+    ASSERT_TRUE(
+        fresh.fit_to_extents({panel.paint_box->width(), panel.paint_box->height()}, 20, 20, 0, 200, 0, 100));
+    EXPECT_EQ(panel.view(), fresh.view());
+    EXPECT_EQ(panel.home_view(), home);
+    QTest::mouseClick(panel.zoom_reset_button, Qt::LeftButton);
+    EXPECT_EQ(panel.view().scale_x, home.scale_x);
+}
+
+TEST_F(Zoom_panel_test, ZoomRequestsDuringASlowPaintShareOneRepaintOfTheLatestView)
+{
+    fit();
+    std::vector<view_state> painted;
+    panel.OnPaint = [&](QObject*, Canvas&) {
+        painted.push_back(panel.view());
+        if (painted.size() > 1)
+            return;
+        // While this paint runs: ten steps of a held zoom button, and ten
+        // wheel notches waiting in the queue.
+        for (int step = 0; step < 10; ++step) {
+            panel.zoom_step(panel.zoom_in_button);
+            QCoreApplication::postEvent(panel.paint_box, wheel(QPoint(70, 80), 120));
+        }
+        QThread::msleep(100);
+    };
+    panel.paint_box->redraw();
+    QTest::qWait(300);
+    ASSERT_FALSE(painted.empty());
+    EXPECT_LE(painted.size(), 2u);
+    EXPECT_EQ(painted.back(), panel.view());
+    EXPECT_NEAR(panel.view().scale_x / panel.home_view().scale_x, std::pow(1.25, 20), 1e-6);
+}
+
+TEST_F(Zoom_panel_test, AHeldButtonWaitsOutASlowPaintBeforeItsNextStep)
+{
+    fit();
+    QTest::mousePress(panel.zoom_in_button, Qt::LeftButton);
+    panel.repeat_timerTimer(); // now stepping every 25 ms
+    panel.OnPaint = [](QObject*, Canvas&) { QThread::msleep(60); };
+    panel.paint_box->redraw();
+    panel.paint_box->repaint();
+    // The step that fell due during the paint waits a whole interval.
+    EXPECT_GT(panel.repeat_timer->remainingTime(), 0);
+    QTest::mouseRelease(panel.zoom_in_button, Qt::LeftButton);
+    EXPECT_EQ(count("zoomin"), 2);
 }
