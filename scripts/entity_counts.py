@@ -8,8 +8,8 @@ The folders default to the two packaged drawing collections (librecad's data
 and openscad's test data). Prints one line per file with both counts, then
 the totals and the counts by ezdxf type. Our count is the sum of the entity
 lists' sizes that `info --json` reports, so a split polyline or a multi-line
-MTEXT counts every piece it became; `passed over` is ezdxf's count of the
-types we name in the message list instead of reading.
+MTEXT counts every piece it became; `passed over` counts the entity names
+our message list gives instead of reading them.
 """
 
 import collections
@@ -61,11 +61,14 @@ def main():
     folders = [a for a in args if a != "--classic"] or DEFAULT_FOLDERS
     total_ezdxf = 0
     total_ours = 0
+    passed_over = collections.Counter()
     by_type = collections.Counter()
     files = 0
     for path in dxf_files(folders):
         types = ezdxf_types(path)
-        ours, _ = our_count(cli, path, classic)
+        ours, messages = our_count(cli, path, classic)
+        # The message list names each passed-over entity once.
+        passed_over.update(m for m in messages if m in types)
         files += 1
         total_ezdxf += sum(types.values())
         total_ours += ours
@@ -74,6 +77,7 @@ def main():
     mode = "classic" if classic else "extended"
     print(f"files {files}  ezdxf modelspace entities {total_ezdxf}  ours ({mode}) {total_ours}")
     print("ezdxf by type: " + ", ".join(f"{t} {n}" for t, n in by_type.most_common()))
+    print(f"passed over ({sum(passed_over.values())}): " + ", ".join(f"{t} {n}" for t, n in passed_over.most_common()))
     return 0
 
 

@@ -87,6 +87,8 @@ bool DXF_Reader::read_entity_pairs(abstract_entity& staging)
         default:
             if (code < 0)
                 return false;
+            if (!options_.classic)
+                read_later_group(staging, code);
             break;
         }
     }
@@ -155,7 +157,10 @@ bool DXF_Reader::read_simple_entity(Simple_entity_kind kind)
     const std::optional<abstract_entity> staging = read_entity_and_layer(index);
     if (!staging)
         return false;
-    file_entity(index, build_simple_entity(kind, *staging));
+    if (!options_.classic && needs_later_placement(kind, *staging))
+        file_entity(index, build_placed_entity(kind, *staging));
+    else
+        file_entity(index, build_simple_entity(kind, *staging));
     return true;
 }
 
@@ -209,15 +214,19 @@ bool DXF_Reader::read_polyline()
     // the one of the vertex before it.
     abstract_entity vertex;
     std::vector<Point3D>& vertices = polyline_vertices_;
+    std::vector<double>& bulges = polyline_bulges_;
     vertices.clear();
+    bulges.clear();
     bool ended_by_seqend = true;
     for (;;) {
         if (next_group_code() < 0)
             return false;
         if (group_code_ == 0 && current_value_view() == "VERTEX") {
+            vertex.bulge = 0;
             if (!read_entity_pairs(vertex))
                 return false;
             vertices.push_back(vertex.points[0]);
+            bulges.push_back(vertex.bulge);
         } else if (group_code_ == 0 && current_value_view() != "SEQEND") {
             // Another entity where a vertex or SEQEND belongs: the polyline
             // keeps its vertices and that entity is left for the entities loop.
@@ -233,22 +242,32 @@ bool DXF_Reader::read_polyline()
     bool result = false;
     if (ended_by_seqend)
         result = pair_pushed_back_ ? next_group_code() == 0 : group_code_ == 0;
+    if (!options_.classic)
+        place_polyline_vertices(staging, vertices, bulges);
+    file_polyline(index, vertices, bulges, staging.colour, (staging.flag_70 & 1) != 0);
+    return result;
+}
 
+void DXF_Reader::file_polyline(int layer_index, const std::vector<Point3D>& vertices,
+                               const std::vector<double>& bulges, std::int32_t colour, bool closed)
+{
+    const double* bulge_data = bulges.size() == vertices.size() ? bulges.data() : nullptr;
+    const auto bulges_from = [&](std::int32_t first) { return bulge_data ? bulge_data + first : nullptr; };
     const auto count = static_cast<std::int32_t>(vertices.size());
     if (count <= max_polyline_vertices) {
-        file_entity(index, std::make_unique<Polyline_>(count, vertices.data(), staging.colour,
-                                                       (staging.flag_70 & 1) != 0));
-        return result;
+        file_entity(layer_index,
+                    std::make_unique<Polyline_>(count, vertices.data(), bulges_from(0), colour, closed));
+        return;
     }
     // Too long for one polyline: open segments that share no vertex.
     std::int32_t first = 0;
     while (count - first > max_polyline_vertices) {
-        file_entity(index, std::make_unique<Polyline_>(max_polyline_vertices, vertices.data() + first,
-                                                       staging.colour, false));
+        file_entity(layer_index, std::make_unique<Polyline_>(max_polyline_vertices, vertices.data() + first,
+                                                             bulges_from(first), colour, false));
         first += max_polyline_vertices;
     }
-    file_entity(index,
-                std::make_unique<Polyline_>(count - first, vertices.data() + first, staging.colour, false));
+    file_entity(layer_index, std::make_unique<Polyline_>(count - first, vertices.data() + first,
+                                                         bulges_from(first), colour, false));
     raise("Polyline contained " + std::to_string(count) + " points : Broken into multiple segments");
 }
 
@@ -279,7 +298,7 @@ bool DXF_Reader::read_entity_of_type(std::string_view type)
         if (!read_simple_entity(Simple_entity_kind::face3d))
             raise("Error reading 3DFace entity");
     } else {
-        return false;
+        return !options_.classic && read_later_entity_of_type(type);
     }
     return true;
 }

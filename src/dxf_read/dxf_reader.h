@@ -109,6 +109,12 @@ public:
     bool read_polyline();
     bool read_entities();
 
+    // Files the polyline, split into open pieces of at most
+    // max_polyline_vertices when longer (then raising the split message).
+    // bulges: one per vertex, or empty.
+    void file_polyline(int layer_index, const std::vector<Point3D>& vertices,
+                       const std::vector<double>& bulges, std::int32_t colour, bool closed);
+
     // Every entity read goes through here into its layer (by index, as
     // layer_for_entity finds it).
     void file_entity(int layer_index, std::unique_ptr<DXF_Entity> entity);
@@ -137,6 +143,23 @@ private:
     void warn_out_of_memory() const;
     bool read_entity_of_type(std::string_view type);
 
+    // The extended reading of later entity types (later_entities*.cpp).
+    void read_later_group(abstract_entity& staging, std::int32_t code);
+    bool read_later_entity_of_type(std::string_view type);
+    bool needs_later_placement(Simple_entity_kind kind, const abstract_entity& staged) const;
+    std::unique_ptr<DXF_Entity> build_placed_entity(Simple_entity_kind kind,
+                                                    const abstract_entity& staged) const;
+    void place_polyline_vertices(const abstract_entity& staged, std::vector<Point3D>& vertices,
+                                 std::vector<double>& bulges) const;
+    // Reads the pairs up to the next 0 pair (put back), handing each code to
+    // on_pair with the value in the line; false at the end of data.
+    template <class On_pair> bool read_pairs_with(On_pair on_pair);
+    bool read_lwpolyline();
+    bool read_ellipse();
+    bool read_spline();
+    bool read_mtext();
+    bool read_solid();
+
     DXF_line_source source_;
     std::string file_name_;
     Read_options options_;
@@ -154,5 +177,6 @@ private:
     double aspect_ratio_ = 1.0;
     // A POLYLINE's vertices; kept between polylines so its room is reused.
     std::vector<Point3D> polyline_vertices_;
+    std::vector<double> polyline_bulges_;
     std::vector<std::string>* message_list_ = nullptr;
 };

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
+#include "geometry/bulge_arc.h"
+#include "geometry/curve_points.h"
 #include "geometry/number_text.h"
 #include "platform/errors.h"
 
@@ -44,6 +48,28 @@ bool all_at_one_z(const Point3D* points, int n)
 // The screen points of the polyline being drawn; one thread draws, and no
 // drawing allocates.
 Screen_point draw_buffer[Polyline_::max_vertices];
+// The screen points of a polyline with arcs; its room is kept between draws.
+std::vector<Screen_point> arc_draw_buffer;
+
+// On screen an arc is drawn within half a pixel, with a bound on its points
+// so that a vast arc far outside the view stays cheap.
+constexpr double arc_pixel_tolerance = 0.5;
+constexpr int max_drawn_arc_steps = 1024;
+
+bool even_odd_inside(const std::vector<Point3D>& points, const Point3D& p)
+{
+    bool inside = false;
+    const std::size_t n = points.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Point3D& vi = points[i];
+        const Point3D& vj = points[j];
+        const bool spans_y = (vi.y <= p.y && p.y < vj.y) || (vj.y <= p.y && p.y < vi.y);
+        if (spans_y && p.x < (vj.x - vi.x) * (p.y - vi.y) / (vj.y - vi.y) + vi.x) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
 
 } // namespace
 
@@ -58,6 +84,27 @@ Polyline_::Polyline_(int n, const Point3D* points, std::int32_t col, bool closed
     }
     store_vertices(points);
     setcolour(col);
+}
+
+Polyline_::Polyline_(int n, const Point3D* points, const double* bulges, std::int32_t col, bool closed_flag)
+    : Polyline_(n, points, col, closed_flag)
+{
+    if (bulges != nullptr) {
+        store_bulges(bulges);
+    }
+}
+
+void Polyline_::store_bulges(const double* bulges)
+{
+    const auto count = static_cast<std::size_t>(numvertices_);
+    const auto arc = [](double b) { return b != 0 && std::isfinite(b); };
+    if (!std::any_of(bulges, bulges + count, arc)) {
+        return;
+    }
+    bulges_ = std::make_unique<double[]>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        bulges_[i] = arc(bulges[i]) ? bulges[i] : 0.0;
+    }
 }
 
 void Polyline_::store_vertices(const Point3D* points)
@@ -90,6 +137,10 @@ void Polyline_::Draw(Canvas& canvas, coord_convert map_fn) const
     if (numvertices_ == 0) {
         return;
     }
+    if (bulges_) {
+        draw_with_arcs(canvas, map_fn);
+        return;
+    }
     for (int i = 0; i < numvertices_; ++i) {
         const Point3D v = vertex(i);
         draw_buffer[i] = map_fn(v.x, v.y);
@@ -99,6 +150,56 @@ void Polyline_::Draw(Canvas& canvas, coord_convert map_fn) const
     } else {
         canvas.polyline(draw_buffer, numvertices_);
     }
+}
+
+void Polyline_::draw_with_arcs(Canvas& canvas, coord_convert map_fn) const
+{
+    std::vector<Screen_point>& screen = arc_draw_buffer;
+    screen.clear();
+    const Point3D first = vertex(0);
+    screen.push_back(map_fn(first.x, first.y));
+    const int segments = closed ? numvertices_ : numvertices_ - 1;
+    for (int i = 0; i < segments; ++i) {
+        const int next = (i + 1) % numvertices_;
+        const Point3D to = vertex(next);
+        if (const std::optional<Bulge_arc> arc = bulge_arc(vertex(i), to, bulge(i))) {
+            const Screen_point c = map_fn(arc->center.x, arc->center.y);
+            const Screen_point e = map_fn(arc->center.x + arc->radius, arc->center.y);
+            const double pixels = std::hypot(double(e.X) - c.X, double(e.Y) - c.Y);
+            const int steps =
+                std::min(circle_steps(pixels, arc->sweep, arc_pixel_tolerance), max_drawn_arc_steps);
+            for (int k = 1; k < steps; ++k) {
+                const Point3D p = arc->point_at(static_cast<double>(k) / steps);
+                screen.push_back(map_fn(p.x, p.y));
+            }
+        }
+        if (next != 0) {
+            screen.push_back(map_fn(to.x, to.y));
+        }
+    }
+    const int count = static_cast<int>(screen.size());
+    if (closed) {
+        canvas.polygon(screen.data(), count);
+    } else {
+        canvas.polyline(screen.data(), count);
+    }
+}
+
+std::vector<Point3D> Polyline_::outline_points(double tolerance) const
+{
+    std::vector<Point3D> points;
+    if (numvertices_ == 0) {
+        return points;
+    }
+    points.push_back(vertex(0));
+    const int segments = closed ? numvertices_ : numvertices_ - 1;
+    for (int i = 0; i < segments; ++i) {
+        append_segment_points(points, vertex(i), vertex((i + 1) % numvertices_), bulge(i), tolerance);
+    }
+    if (closed && points.size() > 1) {
+        points.pop_back(); // vertex 0 again
+    }
+    return points;
 }
 
 void Polyline_::DrawVertices(Canvas& canvas, coord_convert map_fn) const
@@ -130,6 +231,9 @@ void Polyline_::write_to_DXF(Text_output& file, std::string_view layer_name) con
         write_pair(file, 10, v.x);
         write_pair(file, 20, v.y);
         write_pair(file, 30, v.z);
+        if (bulge(i) != 0) {
+            write_pair(file, 42, bulge(i));
+        }
     }
     write_pair(file, 0, "SEQEND");
 }
@@ -156,6 +260,26 @@ void Polyline_::max_min_extents(Point3D& emax, Point3D& emin) const
         const Point3D v = vertex(i);
         max_bound(emax, v);
         min_bound(emin, v);
+    }
+    if (!bulges_) {
+        return;
+    }
+    // An arc reaches past its ends where it crosses an axis direction.
+    const int segments = closed ? numvertices_ : numvertices_ - 1;
+    for (int i = 0; i < segments; ++i) {
+        const std::optional<Bulge_arc> arc = bulge_arc(vertex(i), vertex((i + 1) % numvertices_), bulge(i));
+        if (!arc) {
+            continue;
+        }
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const double angle = quarter * std::numbers::pi / 2;
+            if (arc->sweeps_angle(angle)) {
+                const Point3D p = make_point3D(arc->center.x + arc->radius * std::cos(angle),
+                                               arc->center.y + arc->radius * std::sin(angle), vertex(i).z);
+                max_bound(emax, p);
+                min_bound(emin, p);
+            }
+        }
     }
 }
 
@@ -199,6 +323,9 @@ bool Polyline_::is_point_inside_object2D(const Point3D& p) const
     if (!closed || numvertices_ == 0) {
         return false;
     }
+    if (bulges_) {
+        return inside_with_arcs(p);
+    }
     bool inside = false;
     for (int i = 0, j = numvertices_ - 1; i < numvertices_; j = i++) {
         const Point3D vi = vertex(i);
@@ -209,6 +336,15 @@ bool Polyline_::is_point_inside_object2D(const Point3D& p) const
         }
     }
     return inside;
+}
+
+bool Polyline_::inside_with_arcs(const Point3D& p) const
+{
+    Point3D emax = vertex(0);
+    Point3D emin = vertex(0);
+    max_min_extents(emax, emin);
+    const double size = std::hypot(emax.x - emin.x, emax.y - emin.y);
+    return even_odd_inside(outline_points(size / 100000), p);
 }
 
 void Polyline_::set_attrib(int i, double value)

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "entities/entity.h"
 
@@ -20,6 +22,10 @@ public:
     // without the repeat. More than max_vertices points (or a negative count)
     // raise Exception.
     Polyline_(int n, const Point3D* points, std::int32_t col, bool closed_flag);
+    // The same, with one bulge per point (null: none). A non-zero bulge makes
+    // the segment from its vertex to the next a circular arc; bulges that are
+    // zero or not finite keep the segment straight.
+    Polyline_(int n, const Point3D* points, const double* bulges, std::int32_t col, bool closed_flag);
 
     void Draw(Canvas& canvas, coord_convert map_fn) const override;
     void DrawVertices(Canvas& canvas, coord_convert map_fn) const override;
@@ -60,9 +66,20 @@ public:
         return {xyz[0], xyz[1], xyz[2]};
     }
 
+    // The bulge of the segment starting at vertex i; 0 when straight.
+    double bulge(int i) const { return bulges_ ? bulges_[static_cast<std::size_t>(i)] : 0.0; }
+    bool has_bulges() const { return bulges_ != nullptr; }
+    // The vertices with every arc as chords within tolerance of it; vertex 0
+    // first, and for a closed polyline not repeated at the end.
+    std::vector<Point3D> outline_points(double tolerance) const;
+
     bool closed = false;
 
 private:
+    void store_bulges(const double* bulges);
+    void draw_with_arcs(Canvas& canvas, coord_convert map_fn) const;
+    bool inside_with_arcs(const Point3D& p) const;
+
     // Copies the first numvertices_ points in the layout described below.
     void store_vertices(const Point3D* points);
 
@@ -82,6 +99,8 @@ private:
         std::array<double, max_attribs> values = {};
     };
     std::unique_ptr<Attrib_values> attribs_;
+    // One bulge per vertex, kept only when some segment is an arc.
+    std::unique_ptr<double[]> bulges_;
 };
 
 // A 3D face: a closed polyline of three or four corners.

@@ -38,7 +38,53 @@ void Text_::Draw(Canvas& canvas, coord_convert map_fn) const
     if (canvas.font_colour() != colour) {
         canvas.set_font_colour(colour);
     }
-    canvas.text_out(map_fn(p1.x, p1.y), textstr);
+    put_text(canvas, map_fn(p1.x, p1.y));
+}
+
+void Text_::put_text(Canvas& canvas, Screen_point top_left) const
+{
+    canvas.text_out(top_left, textstr);
+}
+
+void Coded_text_::put_text(Canvas& canvas, Screen_point top_left) const
+{
+    canvas.text_out(top_left, text_with_codes_shown(textstr));
+}
+
+std::string text_with_codes_shown(std::string_view bytes)
+{
+    const std::string text = display_text(bytes);
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "%%") != 0 || i + 2 >= text.size()) {
+            shown += text[i];
+            continue;
+        }
+        switch (text[i + 2]) {
+        case 'c':
+        case 'C':
+            shown += "\u2300";
+            break;
+        case 'd':
+        case 'D':
+            shown += "\u00b0";
+            break;
+        case 'p':
+        case 'P':
+            shown += "\u00b1";
+            break;
+        case '%':
+            shown += '%';
+            break;
+        default:
+            shown += "%%";
+            shown += text[i + 2];
+            break;
+        }
+        i += 2;
+    }
+    return shown;
 }
 
 void Text_::write_to_DXF(Text_output& file, std::string_view layer_name) const

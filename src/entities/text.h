@@ -19,7 +19,25 @@ public:
 
     double height;
     std::string textstr;
+
+protected:
+    // Puts the text on the canvas once pen and font are set.
+    virtual void put_text(Canvas& canvas, Screen_point top_left) const;
 };
+
+// A text whose control codes %%c, %%d and %%p show as the diameter, degree
+// and plus-minus signs (and %%% as a percent sign). textstr keeps the bytes
+// as read, so the codes are written back unchanged.
+class Coded_text_ : public Text_ {
+public:
+    using Text_::Text_;
+
+protected:
+    void put_text(Canvas& canvas, Screen_point top_left) const override;
+};
+
+// The text as shown: valid UTF-8 with the %% codes above replaced.
+std::string text_with_codes_shown(std::string_view bytes);
 
 // The tagged text value of a block insert; owned by its Insert_.
 class Attrib_ : public Text_ {

@@ -97,7 +97,8 @@ TEST(DxfEntities, UnsupportedTypesAndStrayPartsAreReportedAndPassedOver)
                                                         {0, "ATTRIB"},
                                                         {1, "x"},
                                                         {0, "SEQEND"}}) +
-                                                  line_on("A")));
+                                                  line_on("A")),
+                        {}, classic_reading);
     EXPECT_EQ(r.messages, (std::vector<std::string>{"SOLID", "DIMENSION", "VERTEX", "ATTRIB", "SEQEND"}));
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1"}));
     EXPECT_TRUE(r.prompts.shown.empty());

@@ -212,11 +212,19 @@ TEST(DxfReadFile, FilesOfOtherFormatsAreToldPlainlyBeforeAnythingIsRead)
 TEST(DxfReadFile, ALaterVersionFileReadsItsSupportedEntities)
 {
     const std::filesystem::path data = std::getenv("DXFSCOPE_TEST_DATA");
-    const Read_result r(read_whole_file(data / "later_version.dxf"));
+    const Read_result r(read_whole_file(data / "later_version.dxf"), {}, classic_reading);
     EXPECT_TRUE(r.prompts.shown.empty()) << r.prompts.texts().front();
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"0:Point_=1", "0:Text_=1", "0:Face3D_=1",
                                                       "WALLS:Line_=2", "WALLS:Polyline_=1", "DOORS:Circle_=1",
                                                       "DOORS:Arc_=1", "DOORS:Insert_=1"}));
+    // The extended reading also builds the LWPOLYLINE, and nothing else changes.
+    const Read_result extended(read_whole_file(data / "later_version.dxf"));
+    EXPECT_EQ(extended.contents(),
+              (std::vector<std::string>{"0:Point_=1", "0:Text_=1", "0:Face3D_=1", "0:Polyline_=1",
+                                        "WALLS:Line_=2", "WALLS:Polyline_=1", "DOORS:Circle_=1",
+                                        "DOORS:Arc_=1", "DOORS:Insert_=1"}));
+    EXPECT_EQ(std::find(extended.messages.begin(), extended.messages.end(), "LWPOLYLINE"),
+              extended.messages.end());
     std::vector<std::string> names;
     for (const auto& layer : r.layers)
         names.push_back(layer->name + "/" + std::to_string(layer->layer_colour));

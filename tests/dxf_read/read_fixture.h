@@ -66,6 +66,8 @@ struct Read_result {
     Layer_sequence layers;
 };
 
+inline const Read_options classic_reading{.classic = true};
+
 // "text\r\nError occured at or near line number n"
 inline std::string at_line(const std::string& text, int line)
 {

@@ -81,6 +81,13 @@ const std::map<std::string, std::string> list_of_type = {
     {"CIRCLE", "Circle_"}, {"ARC", "Arc_"},   {"POLYLINE", "Polyline_"}, {"3DFACE", "Face3D_"},
 };
 
+// The extended reading's later types and their lists; one such entity may
+// become several (a long curve's pieces, a text's lines).
+const std::map<std::string, std::string> list_of_later_type = {
+    {"LWPOLYLINE", "Polyline_"}, {"ELLIPSE", "Polyline_"}, {"SPLINE", "Polyline_"},
+    {"MTEXT", "Text_"},          {"SOLID", "Face3D_"},     {"TRACE", "Face3D_"},
+};
+
 std::map<std::string, int> entities_per_list(const DXF_Object& drawing)
 {
     std::map<std::string, int> counts;
@@ -98,7 +105,10 @@ int total(const std::map<std::string, int>& counts)
     return sum;
 }
 
-TEST(Real_files, every_entity_is_loaded_or_reported)
+// Loads every file with these options and checks each list holds the
+// entities of the types filed in it (at least, for the later types), and
+// every other type is named in the messages.
+void check_every_entity_is_loaded_or_reported(const Read_options& options)
 {
     const std::vector<fs::path> files = real_dxf_files();
     if (files.empty())
@@ -110,7 +120,7 @@ TEST(Real_files, every_entity_is_loaded_or_reported)
         Scripted_prompts prompts;
         std::vector<std::string> messages;
         std::unique_ptr<DXF_Object> drawing;
-        ASSERT_NO_THROW(drawing = DXF_Object::create_from_file(file.string(), &messages));
+        ASSERT_NO_THROW(drawing = DXF_Object::create_from_file(file.string(), &messages, options));
         ASSERT_NE(drawing, nullptr);
 
         const std::map<std::string, int> loaded = entities_per_list(*drawing);
@@ -126,16 +136,30 @@ TEST(Real_files, every_entity_is_loaded_or_reported)
         }
 
         std::vector<std::string> skipped;
+        std::map<std::string, int> exact;
+        std::map<std::string, int> at_least;
         for (const auto& [type, count] : entity_types_in_file(file)) {
             const auto list = list_of_type.find(type);
+            const auto later_list = list_of_later_type.find(type);
             if (list != list_of_type.end()) {
-                const auto found = loaded.find(list->second);
-                EXPECT_EQ(found == loaded.end() ? 0 : found->second, count) << type;
+                exact[list->second] += count;
+            } else if (!options.classic && later_list != list_of_later_type.end()) {
+                at_least[later_list->second] += count;
             } else {
                 EXPECT_GE(std::count(messages.begin(), messages.end(), type), count)
                     << type << " neither loaded nor named in the messages";
                 skipped.push_back(std::to_string(count) + " " + type);
             }
+        }
+        for (const auto& [list, count] : exact) {
+            const auto found = loaded.find(list);
+            if (at_least.count(list) == 0) {
+                EXPECT_EQ(found == loaded.end() ? 0 : found->second, count) << list;
+            }
+        }
+        for (const auto& [list, count] : at_least) {
+            const auto found = loaded.find(list);
+            EXPECT_GE(found == loaded.end() ? 0 : found->second, count + exact[list]) << list;
         }
         EXPECT_TRUE(total(loaded) > 0 || !skipped.empty()) << "nothing loaded and nothing reported";
 
@@ -144,6 +168,16 @@ TEST(Real_files, every_entity_is_loaded_or_reported)
             std::cout << ", skipped " << what;
         std::cout << '\n';
     }
+}
+
+TEST(Real_files, every_entity_is_loaded_or_reported)
+{
+    check_every_entity_is_loaded_or_reported(Read_options{.classic = true});
+}
+
+TEST(Real_files, the_extended_reading_also_loads_the_later_types)
+{
+    check_every_entity_is_loaded_or_reported(Read_options{});
 }
 
 } // namespace

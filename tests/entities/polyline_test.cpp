@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -286,4 +287,97 @@ TEST(PolylineEntity, WritesEachVertexZWhetherShared)
     face.max_min_extents(emax, emin);
     EXPECT_TRUE(points_equal(emax, make_point3D(1, 1, 3)));
     EXPECT_TRUE(points_equal(emin, make_point3D(0, 0, 1)));
+}
+
+namespace {
+
+// Keeps the points of the last polygon or polyline drawn.
+struct Point_capturing_canvas : Recording_canvas {
+    void polygon(const Screen_point* points, int count) override { keep(points, count, true); }
+    void polyline(const Screen_point* points, int count) override { keep(points, count, false); }
+    void keep(const Screen_point* points, int count, bool polygon)
+    {
+        drawn.assign(points, points + count);
+        was_polygon = polygon;
+    }
+    std::vector<Screen_point> drawn;
+    bool was_polygon = false;
+};
+
+} // namespace
+
+TEST(PolylineEntity, BulgesMakeArcsInTheDrawingExtentsInsideTestAndFile)
+{
+    // Two half circles, counter-clockwise: the circle of radius 1 about (1, 0).
+    const Points ends = {{0, 0, 0}, {2, 0, 0}};
+    const double bulges[] = {1, 1};
+    const Polyline_ circle(2, ends.data(), bulges, 1, true);
+    ASSERT_TRUE(circle.has_bulges());
+
+    Point3D emax = ends[0];
+    Point3D emin = ends[0];
+    circle.max_min_extents(emax, emin);
+    EXPECT_DOUBLE_EQ(emax.y, 1);
+    EXPECT_DOUBLE_EQ(emin.y, -1);
+    EXPECT_DOUBLE_EQ(emax.x, 2);
+
+    struct Inside {
+        Point3D p;
+        bool inside;
+    };
+    for (const Inside& c :
+         {Inside{{1, 0.9, 0}, true}, Inside{{1, -0.9, 0}, true}, Inside{{0.2, 0.5, 0}, true},
+          Inside{{1, 1.1, 0}, false}, Inside{{0.1, 0.9, 0}, false}})
+        EXPECT_EQ(circle.is_point_inside_object2D(c.p), c.inside) << c.p.x << "," << c.p.y;
+
+    // 100 pixels per unit: every drawn point lies on the circle within a pixel.
+    Point_capturing_canvas canvas;
+    circle.Draw(canvas, Test_view{100, 100});
+    EXPECT_TRUE(canvas.was_polygon);
+    EXPECT_GT(canvas.drawn.size(), 20u);
+    for (const Screen_point& p : canvas.drawn)
+        EXPECT_NEAR(std::hypot(p.X - 100.0, p.Y - 10000.0), 100, 1) << p.X << "," << p.Y;
+
+    // Clockwise (negative) turns the other way: the first half runs above.
+    const double clockwise[] = {-1, 0};
+    const Polyline_ open(2, ends.data(), clockwise, 1, false);
+    open.Draw(canvas, Test_view{100, 100});
+    EXPECT_FALSE(canvas.was_polygon);
+    for (const Screen_point& p : canvas.drawn)
+        EXPECT_LE(p.Y, 10000);
+    emax = emin = ends[0];
+    open.max_min_extents(emax, emin);
+    EXPECT_DOUBLE_EQ(emax.y, 1);
+    EXPECT_DOUBLE_EQ(emin.y, 0);
+
+    // Written as 42 on the vertex that starts the arc only.
+    String_output out;
+    open.write_to_DXF(out, "P");
+    EXPECT_EQ(out.written,
+              crlf_lines({"0",  "POLYLINE", "8",  "P",     "62", "1",     "70", "8",      "0", "VERTEX",
+                          "10", "0.000",    "20", "0.000", "30", "0.000", "42", "-1.000", "0", "VERTEX",
+                          "10", "2.000",    "20", "0.000", "30", "0.000", "0",  "SEQEND"}));
+}
+
+TEST(PolylineEntity, ZeroAndUnusableBulgesKeepThePolylineStraight)
+{
+    const double none[] = {0, 0, 0, 0};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double unusable[] = {nan, std::numeric_limits<double>::infinity(), 0, 0};
+    for (const double* bulges : {none, unusable}) {
+        const Polyline_ square(4, unit_square.data(), bulges, 1, true);
+        EXPECT_FALSE(square.has_bulges());
+        EXPECT_TRUE(square.is_point_inside_object2D({0, 0.5, 0}));
+    }
+    // An arc between equal points, or a huge bulge, stays finite and cheap.
+    const Points same = {{1, 1, 0}, {1, 1, 0}, {3, 1, 0}};
+    const double wild[] = {5, 1e6, -1e-300};
+    const Polyline_ odd(3, same.data(), wild, 1, false);
+    Point_capturing_canvas canvas;
+    odd.Draw(canvas, Test_view{1, 100});
+    EXPECT_LT(canvas.drawn.size(), 3000u);
+    Point3D emax = same[0];
+    Point3D emin = same[0];
+    odd.max_min_extents(emax, emin);
+    EXPECT_TRUE(std::isfinite(emax.x) && std::isfinite(emin.y));
 }
