@@ -1,6 +1,6 @@
 #include "database/loaded_drawing.h"
 
-void Loaded_drawing::load_file(const std::string& file_name, std::vector<std::string>* message_list,
+void Loaded_drawing::load_file(const std::string& file_name, Message_list* message_list,
                                const Read_options& options)
 {
     std::unique_ptr<DXF_Object> read = DXF_Object::create_from_file(file_name, message_list, options);

@@ -13,7 +13,7 @@
 struct Loaded_drawing {
     // Reads one file and merges it in. Io_error when the file cannot be opened
     // (nothing changes then).
-    void load_file(const std::string& file_name, std::vector<std::string>* message_list,
+    void load_file(const std::string& file_name, Message_list* message_list,
                    const Read_options& options = {});
 
     std::unique_ptr<DXF_Object> drawing;

@@ -108,7 +108,7 @@ TEST(Real_files, every_entity_is_loaded_or_reported)
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
         Scripted_prompts prompts;
-        std::vector<std::string> messages;
+        Message_list messages;
         std::unique_ptr<DXF_Object> drawing;
         ASSERT_NO_THROW(drawing = DXF_Object::create_from_file(file.string(), &messages));
         ASSERT_NE(drawing, nullptr);

@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     install_prompts(&silent);
 
     scratch.replace_contents(data, size);
-    std::vector<std::string> messages;
+    Message_list messages;
     std::unique_ptr<DXF_Object> drawing = DXF_Object::create_from_file(scratch.path(), &messages);
     list_and_paint(*drawing);
     Discarding_output output;
