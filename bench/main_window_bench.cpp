@@ -1,27 +1,57 @@
 // Whole-window figures on a large drawing: the real main window loads the
 // file through its Load command (dialog answered by script), lists and
-// selects it, and then repaints the drawing area once in full.
+// selects it, and then repaints the drawing area in full: at the fitted view,
+// zoomed in 10 and 100 times about the middle. Each paint is also made the
+// plain way (every entity visited, every line drawn on its own) on an image
+// of the same size, for the ratio. Paint figures are medians of some repeats.
 //
-//   main_window_bench FILE.dxf
+//   main_window_bench FILE.dxf [REPEATS]
 #include "app/cad_demo_form.h"
 #include "database/dxf_object.h"
 #include "entities/entity.h"
 #include "platform/prompts.h"
+#include "platform/qt/painter_canvas.h"
 #include "support/scripted_file_dialogs.h"
+#include "view/paint_drawing.h"
 #include "view/zoom_panel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double elapsed_ms(const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: main_window_bench FILE.dxf\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: main_window_bench FILE.dxf [REPEATS]\n");
         return 2;
     }
+    const int repeats = argc == 3 ? std::max(1, std::atoi(argv[2])) : 3;
     Console_prompts prompts;
     install_prompts(&prompts);
 
@@ -38,21 +68,43 @@ int main(int argc, char* argv[])
     const double load_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
 
     // The load only asked for a repaint; the first paint is a full one.
+    Drawing_area& area = *form.Zoombox->paint_box;
     clock.restart();
-    form.Zoombox->paint_box->redraw();
-    form.Zoombox->paint_box->repaint();
+    area.redraw();
+    area.repaint();
     const double first_paint_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
 
-    clock.restart();
-    form.Repaint_buttonClick();
-    form.Zoombox->paint_box->repaint();
-    const double repaint_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const auto window_paint = [&] {
+        area.redraw();
+        area.repaint();
+    };
+    const auto plain_paint = [&] {
+        QImage image(area.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PainterCanvas canvas(painter, Line_batching::off);
+        Paint_options options;
+        options.pass_over_hidden = false;
+        paint_drawing(canvas, form.selection.entity_lists, options, form.Zoombox->map_fn());
+    };
 
     std::printf("entities %d, lists listed %d, selected lists %zu\n", entities_in_memory,
                 form.Files_listbox->count(), form.selection.entity_lists.size());
     std::printf("load command (read, merge, list, select, fit): %.0f ms\n", load_ms);
     std::printf("first full paint: %.0f ms\n", first_paint_ms);
-    std::printf("one full repaint: %.0f ms\n", repaint_ms);
+    for (const double zoom : {1.0, 10.0, 100.0}) {
+        if (zoom != 1.0)
+            form.Zoombox->zoom_by(0.1); // ten times closer each step
+        // Taken in turns, so that other work on the machine weighs on both.
+        std::vector<double> fast_times, plain_times;
+        for (int i = 0; i < repeats; ++i) {
+            fast_times.push_back(elapsed_ms(window_paint));
+            plain_times.push_back(elapsed_ms(plain_paint));
+        }
+        const double fast = median(fast_times);
+        const double plain = median(plain_times);
+        std::printf("paint at zoom %g: %.1f ms, plain paint %.1f ms\n", zoom, fast, plain);
+    }
     install_prompts(nullptr);
     return 0;
 }

@@ -43,6 +43,21 @@ def benchmark_times(path):
     return times
 
 
+def main_window_figures(path):
+    """Load milliseconds and, per zoom, the window's paint and the plain paint."""
+    figures = {}
+    if not os.path.exists(path):
+        return figures
+    for line in open(path, encoding="utf-8", errors="replace"):
+        load = re.match(r"load command .*: (\d+) ms", line)
+        if load:
+            figures["load"] = float(load.group(1))
+        paint = re.match(r"paint at zoom ([\d.]+): ([\d.]+) ms, plain paint ([\d.]+) ms", line)
+        if paint:
+            figures[float(paint.group(1))] = (float(paint.group(2)), float(paint.group(3)))
+    return figures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--entities", type=int, required=True)
@@ -61,17 +76,52 @@ def main():
     if wc:
         rows.append(("wc -l", "%.2f s" % wc[0], ""))
     if info and wc:
-        rows.append(("info wall time", "%.2f s" % info[0], "%.1f x wc -l (target 20)" % (info[0] / wc[0])))
+        rows.append(("info wall time", "%.2f s" % info[0], "%.1f x wc -l (target 10)" % (info[0] / wc[0])))
         rows.append(("info peak memory", "%.0f MB" % (info[1] / 1024),
-                     "%.0f bytes/entity (target 150)" % (info[1] * 1024 / args.entities)))
+                     "%.0f bytes/entity (target 120)" % (info[1] * 1024 / args.entities)))
     else:
         rows.append(("info", "not measured", "dxfscope-cli not built yet"))
     many_layers = read_time(os.path.join(args.results, "info_many_layers.time"))
     if many_layers and info:
         rows.append(("info, 10,000 layers", "%.2f s" % many_layers[0],
-                     "%.2f x info on 20 layers" % (many_layers[0] / info[0])))
+                     "%.2f x info on 20 layers (target 1.3)" % (many_layers[0] / info[0])))
     if convert and info:
         rows.append(("convert wall time", "%.2f s" % convert[0], "%.2f x info (target 2.5)" % (convert[0] / info[0])))
+
+    window = main_window_figures(os.path.join(args.results, "main_window.stdout"))
+    if "load" in window and info:
+        rows.append(("viewer Load command", "%.2f s" % (window["load"] / 1e3),
+                     "%.2f x info (target 1.3)" % (window["load"] / 1e3 / info[0])))
+    fitted = window.get(1.0)
+    for zoom, target in ((1.0, "0.4 x the plain paint"), (10.0, ""), (100.0, "0.05 x the fitted paint")):
+        if zoom not in window:
+            continue
+        fast, plain = window[zoom]
+        against = "plain paint %.0f ms: %.2f x" % (plain, fast / plain)
+        if zoom == 100.0 and fitted:
+            against += "; %.3f x the fitted paint" % (fast / fitted[0])
+        if target:
+            against += " (target %s)" % target
+        rows.append(("viewer paint, zoom %g" % zoom, "%.1f ms" % fast, against))
+
+    for name, label, unit in (("convert_layers", "convert, layers", "layers"),
+                              ("empty_layers", "info, every other layer empty", "layers"),
+                              ("names_info", "info, passed-over names", "names"),
+                              ("names_json", "info --json, passed-over names", "names"),
+                              ("render_svg", "render SVG", "entities")):
+        sizes = sorted(int(f.split("_")[-1].split(".")[0]) for f in os.listdir(args.results)
+                       if f.startswith("growth_%s_" % name) and f.endswith(".time"))
+        if len(sizes) != 2:
+            continue
+        small = read_time(os.path.join(args.results, "growth_%s_%d.time" % (name, sizes[0])))
+        large = read_time(os.path.join(args.results, "growth_%s_%d.time" % (name, sizes[1])))
+        if not small or not large:
+            continue
+        grow = sizes[1] / sizes[0]
+        rows.append(("%s %d -> %d" % (label, sizes[0], sizes[1]),
+                     "%.2f -> %.2f s, %.0f -> %.0f MB" % (small[0], large[0], small[1] / 1024, large[1] / 1024),
+                     "input x%.0f: time x%.1f, memory x%.1f (target about x%.0f)" %
+                     (grow, large[0] / max(small[0], 1e-3), large[1] / small[1], grow)))
 
     times = benchmark_times(os.path.join(args.results, "canvas.json"))
     for length in (10, 100):

@@ -540,7 +540,7 @@ void TCAD_Demo_Form::CopyClipButtonClick()
         generator.setTitle("CAD_Demo_Form");
         {
             QPainter painter(&generator);
-            PainterCanvas canvas(painter);
+            PainterCanvas canvas(painter, Line_batching::on);
             draw_selected_lists(canvas);
         }
 
@@ -548,7 +548,7 @@ void TCAD_Demo_Form::CopyClipButtonClick()
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
-            PainterCanvas canvas(painter);
+            PainterCanvas canvas(painter, Line_batching::on);
             draw_selected_lists(canvas);
         }
 

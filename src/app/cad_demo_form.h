@@ -122,7 +122,7 @@ public:
     Point3D hit_point{};
 
     // The reader's notes on skipped content; the Messages list shows them.
-    std::vector<std::string> message_list;
+    Message_list message_list;
 
     // The listing's entries, one per item of Files_listbox, in order.
     std::vector<Listing_entry> listing;

@@ -9,9 +9,27 @@ Cli_session::Cli_session(bool strict, const Read_options& read_options)
     install_prompts(&prompts_);
 }
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool free_drawing_at_end = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool free_drawing_at_end = true;
+#else
+constexpr bool free_drawing_at_end = false;
+#endif
+#else
+constexpr bool free_drawing_at_end = false;
+#endif
+
+} // namespace
+
 Cli_session::~Cli_session()
 {
     install_prompts(nullptr);
+    if (!free_drawing_at_end)
+        static_cast<void>(loaded_.drawing.release());
 }
 
 bool Cli_session::load(const std::vector<std::string>& files)

@@ -16,6 +16,10 @@ enum Exit_status { exit_done = 0, exit_file_failed = 1, exit_usage = 2 };
 class Cli_session {
 public:
     Cli_session(bool strict, const Read_options& read_options);
+    // The command ends with the session and the program with the command, so
+    // the drawing is left to the system to take back at exit: freeing a
+    // million entities one by one would only cost time. Builds with a
+    // sanitizer free it, so their leak checks keep their meaning.
     ~Cli_session();
     Cli_session(const Cli_session&) = delete;
     Cli_session& operator=(const Cli_session&) = delete;
@@ -31,12 +35,12 @@ public:
     std::vector<Entity_List*> all_lists() const;
 
     const Loaded_drawing& loaded() const { return loaded_; }
-    const std::vector<std::string>& messages() const { return messages_; }
+    const Message_list& messages() const { return messages_; }
     const std::vector<std::string>& errors() const { return prompts_.shown(); }
 
 private:
     Cli_prompts prompts_;
     Read_options read_options_;
     Loaded_drawing loaded_;
-    std::vector<std::string> messages_;
+    Message_list messages_;
 };

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <ostream>
 
 namespace {
 
@@ -37,7 +38,44 @@ json texts_json(const std::vector<std::string>& texts)
     return out;
 }
 
-json report_json(const Cli_session& session)
+// A member of the report's top object, written as dump(2) writes it inside
+// that object.
+void print_member(std::ostream& out, const std::string& key, const json& value)
+{
+    std::string text = value.dump(2);
+    std::string indented;
+    indented.reserve(text.size());
+    for (const char c : text) {
+        indented += c;
+        if (c == '\n')
+            indented += "  ";
+    }
+    out << "  " << json(key).dump() << ": " << indented;
+}
+
+// The messages can run into millions: written one at a time, exactly as
+// dump(2) would write the array.
+void print_messages(std::ostream& out, const Message_list& messages)
+{
+    out << "  \"messages\": ";
+    if (messages.empty()) {
+        out << "[]";
+        return;
+    }
+    out << "[\n";
+    bool first = true;
+    for (const std::string& message : messages) {
+        if (!first)
+            out << ",\n";
+        first = false;
+        out << "    " << json(display_text(message)).dump();
+    }
+    out << "\n  ]";
+}
+
+// The report as one JSON object with its keys in order, as json::dump(2)
+// prints it.
+void print_json_report(std::ostream& out, const Cli_session& session)
 {
     const Loaded_drawing& loaded = session.loaded();
     json layers = json::array();
@@ -49,12 +87,20 @@ json report_json(const Cli_session& session)
         else if (entry.list != nullptr)
             layers.back()["lists"].push_back(list_json(*entry.list));
     }
-    return {{"name", loaded.drawing ? display_text(loaded.drawing->name) : ""},
-            {"layers", layers},
-            {"extents", {{"min", point_json(loaded.min_extent)}, {"max", point_json(loaded.max_extent)}}},
-            {"aspect_ratio", loaded.aspect_ratio},
-            {"messages", texts_json(session.messages())},
-            {"errors", texts_json(session.errors())}};
+    out << "{\n";
+    print_member(out, "aspect_ratio", loaded.aspect_ratio);
+    out << ",\n";
+    print_member(out, "errors", texts_json(session.errors()));
+    out << ",\n";
+    print_member(out, "extents",
+                 {{"min", point_json(loaded.min_extent)}, {"max", point_json(loaded.max_extent)}});
+    out << ",\n";
+    print_member(out, "layers", layers);
+    out << ",\n";
+    print_messages(out, session.messages());
+    out << ",\n";
+    print_member(out, "name", loaded.drawing ? display_text(loaded.drawing->name) : "");
+    out << "\n}";
 }
 
 void print_text_report(const Cli_session& session)
@@ -90,9 +136,10 @@ int run_info(const Info_options& options)
 {
     Cli_session session(options.strict, options.read);
     const bool all_read = session.load(options.files);
-    if (options.json)
-        std::cout << report_json(session).dump(2) << '\n';
-    else
+    if (options.json) {
+        print_json_report(std::cout, session);
+        std::cout << '\n';
+    } else
         print_text_report(session);
     return all_read ? exit_done : exit_file_failed;
 }

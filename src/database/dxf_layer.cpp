@@ -23,6 +23,14 @@ bool list_names_equal(std::string_view a, std::string_view b)
            });
 }
 
+std::string lower_case_list_name(std::string_view name)
+{
+    std::string lowered(name);
+    for (char& c : lowered)
+        c = lower_ascii(c);
+    return lowered;
+}
+
 DXF_Layer::DXF_Layer(std::string layer_name) : name(std::move(layer_name))
 {
     ++layers_in_memory;
@@ -116,4 +124,21 @@ void DXF_Layer::max_min_extents(Point3D& emax, Point3D& emin) const
 {
     for (const auto& list : entity_lists_)
         list->max_min_extents(emax, emin);
+}
+
+void DXF_Layer::remove_empty_lists()
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entity_lists_.size(); ++i) {
+        if (entity_lists_[i]->num_entities() == 0) {
+            entity_lists_[i].reset();
+            continue;
+        }
+        entity_lists_[kept] = std::move(entity_lists_[i]);
+        entity_names_[kept] = std::move(entity_names_[i]);
+        ++kept;
+    }
+    entity_lists_.resize(kept);
+    entity_names_.resize(kept);
+    last_index_ = -1;
 }

@@ -13,6 +13,8 @@ class DXF_Entity;
 
 // Entity list names are compared without regard to (ASCII) letter case.
 bool list_names_equal(std::string_view a, std::string_view b);
+// The name as list_names_equal sees it: ASCII letters lower-cased.
+std::string lower_case_list_name(std::string_view name);
 
 // Live layers; raised by each construction, lowered by each destruction.
 extern std::int32_t layers_in_memory;
@@ -48,6 +50,10 @@ public:
     // Removes list `index` and its name and hands the list back, still
     // pointing at this layer as its parent.
     std::unique_ptr<Entity_List> take_list_at(int index);
+
+    // Destroys every list without entities in one pass; the rest keep their
+    // order.
+    void remove_empty_lists();
 
     // Grows the box (upper bound first) over every list; seeds neither point.
     void max_min_extents(Point3D& emax, Point3D& emin) const;

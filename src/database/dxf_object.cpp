@@ -6,7 +6,6 @@
 #include "dxf_write/dxf_writer.h"
 #include "entities/entity.h"
 #include "platform/file_output.h"
-#include "platform/prompts.h"
 
 std::int32_t DXF_Objects_in_memory = 0;
 
@@ -29,7 +28,7 @@ DXF_Object::DXF_Object(const std::string& drawing_name)
 }
 
 std::unique_ptr<DXF_Object> DXF_Object::create_from_file(const std::string& file_name,
-                                                         std::vector<std::string>* message_list,
+                                                         Message_list* message_list,
                                                          const Read_options& options)
 {
     DXF_Reader reader(file_name);
@@ -38,7 +37,7 @@ std::unique_ptr<DXF_Object> DXF_Object::create_from_file(const std::string& file
 
 std::unique_ptr<DXF_Object> DXF_Object::create_from_bytes(const std::string& file_name,
                                                           std::span<const char> bytes,
-                                                          std::vector<std::string>* message_list,
+                                                          Message_list* message_list,
                                                           const Read_options& options)
 {
     DXF_Reader reader(bytes);
@@ -46,7 +45,7 @@ std::unique_ptr<DXF_Object> DXF_Object::create_from_bytes(const std::string& fil
 }
 
 std::unique_ptr<DXF_Object> DXF_Object::read_with(DXF_Reader& reader, const std::string& file_name,
-                                                  std::vector<std::string>* message_list,
+                                                  Message_list* message_list,
                                                   const Read_options& options)
 {
     reader.set_message_list(message_list);
@@ -147,19 +146,18 @@ void DXF_Object::merge_files(DXF_Object& other)
 
 void DXF_Object::remove_empty_layers_and_lists()
 {
-    for (std::size_t l = layer_lists_.size(); l-- > 0;) {
-        DXF_Layer& current = *layer_lists_[l];
-        for (int i = current.num_lists() - 1; i >= 0; --i) {
-            const Entity_List& list = *current.entity_lists()[static_cast<std::size_t>(i)];
-            if (list.num_entities() != 0)
-                continue;
-            current.take_list_at(i).reset();
-            if (current.entity_names().size() != current.entity_lists().size())
-                prompts().plain_message_box("Internal error : Layer lists and names mismatch");
+    // One pass over the layers: a drawing of many empty layers would take
+    // quadratic time erasing them one at a time.
+    std::size_t kept = 0;
+    for (std::size_t l = 0; l < layer_lists_.size(); ++l) {
+        layer_lists_[l]->remove_empty_lists();
+        if (layer_lists_[l]->num_lists() == 0) {
+            layer_lists_[l].reset();
+            continue;
         }
-        if (current.num_lists() == 0)
-            layer_lists_.erase(layer_lists_.begin() + static_cast<std::ptrdiff_t>(l));
+        layer_lists_[kept++] = std::move(layer_lists_[l]);
     }
+    layer_lists_.resize(kept);
     rebuild_layer_index();
 }
 

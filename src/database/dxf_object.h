@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/dxf_layer.h"
+#include "dxf_read/message_list.h"
 #include "dxf_read/read_options.h"
 #include "geometry/point3d.h"
 #include "platform/text_output.h"
@@ -39,13 +40,13 @@ public:
     // it read before them); a file that cannot be opened throws Io_error and
     // no drawing results.
     static std::unique_ptr<DXF_Object> create_from_file(const std::string& file_name,
-                                                        std::vector<std::string>* message_list,
+                                                        Message_list* message_list,
                                                         const Read_options& options = {});
     // Reads bytes in memory the way a file of them is read; file_name names
     // the drawing.
     static std::unique_ptr<DXF_Object> create_from_bytes(const std::string& file_name,
                                                          std::span<const char> bytes,
-                                                         std::vector<std::string>* message_list,
+                                                         Message_list* message_list,
                                                          const Read_options& options = {});
     ~DXF_Object();
     DXF_Object(const DXF_Object&) = delete;
@@ -93,7 +94,7 @@ public:
 
 private:
     static std::unique_ptr<DXF_Object> read_with(DXF_Reader& reader, const std::string& file_name,
-                                                 std::vector<std::string>* message_list,
+                                                 Message_list* message_list,
                                                  const Read_options& options);
 
     int find_layer_index(const std::string& layer_name) const;

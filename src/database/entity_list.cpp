@@ -6,6 +6,7 @@
 #include "entities/polyline.h"
 
 #include <iterator>
+#include <limits>
 #include <typeinfo>
 
 std::int32_t entity_lists_in_memory = 0;
@@ -13,6 +14,11 @@ std::int32_t entity_lists_in_memory = 0;
 namespace {
 
 constexpr double no_closest_entity = 1.0e10;
+constexpr double infinity = std::numeric_limits<double>::infinity();
+const Point3D empty_box_max{-infinity, -infinity, -infinity};
+const Point3D empty_box_min{infinity, infinity, infinity};
+// Below this a list is painted whole: looking at an index would cost more.
+constexpr std::size_t smallest_indexed_list = 32;
 
 // Polyline_ and the one class derived from it. Compared by exact type: a
 // dynamic_cast per entity would dominate counting a large selection.
@@ -37,7 +43,8 @@ std::int32_t count_polylines(const Entity_sequence& entities, bool closed)
 
 } // namespace
 
-Entity_List::Entity_List(std::string list_name) : name(std::move(list_name))
+Entity_List::Entity_List(std::string list_name)
+    : name(std::move(list_name)), box_max_(empty_box_max), box_min_(empty_box_min)
 {
     ++entity_lists_in_memory;
 }
@@ -51,6 +58,8 @@ Entity_List::~Entity_List()
 
 void Entity_List::add_entity_to_list(std::unique_ptr<DXF_Entity> entity)
 {
+    index_.reset();
+    entity->max_min_extents(box_max_, box_min_);
     entities_.push_back(std::move(entity));
 }
 
@@ -59,6 +68,9 @@ std::vector<std::unique_ptr<DXF_Entity>> Entity_List::take_entities()
     std::vector<std::unique_ptr<DXF_Entity>> taken(std::make_move_iterator(entities_.begin()),
                                                    std::make_move_iterator(entities_.end()));
     entities_.clear();
+    index_.reset();
+    box_max_ = empty_box_max;
+    box_min_ = empty_box_min;
     return taken;
 }
 
@@ -67,14 +79,46 @@ std::int32_t Entity_List::num_entities() const
     return static_cast<std::int32_t>(entities_.size());
 }
 
-void Entity_List::draw_entities(Canvas& canvas, coord_convert map_fn) const
+void Entity_List::build_index() const
 {
+    if (!index_ && entities_.size() >= smallest_indexed_list)
+        index_ = std::make_unique<Entity_index>(entities_);
+}
+
+const std::vector<std::uint32_t>* Entity_List::entities_to_visit(Canvas& canvas, coord_convert map_fn,
+                                                                 bool pass_over_hidden) const
+{
+    if (!pass_over_hidden || entities_.size() < smallest_indexed_list)
+        return nullptr;
+    const std::optional<Pixel_area> area = canvas.visible_area();
+    if (!area)
+        return nullptr;
+    build_index();
+    visible_.clear();
+    index_->entities_reaching(map_fn, *area, visible_);
+    if (visible_.size() == entities_.size())
+        return nullptr;
+    return &visible_;
+}
+
+void Entity_List::draw_entities(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden) const
+{
+    if (const auto* visit = entities_to_visit(canvas, map_fn, pass_over_hidden)) {
+        for (const std::uint32_t i : *visit)
+            entities_[i]->Draw(canvas, map_fn);
+        return;
+    }
     for (const auto& entity : entities_)
         entity->Draw(canvas, map_fn);
 }
 
-void Entity_List::draw_entity_vertices(Canvas& canvas, coord_convert map_fn) const
+void Entity_List::draw_entity_vertices(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden) const
 {
+    if (const auto* visit = entities_to_visit(canvas, map_fn, pass_over_hidden)) {
+        for (const std::uint32_t i : *visit)
+            entities_[i]->DrawVertices(canvas, map_fn);
+        return;
+    }
     for (const auto& entity : entities_)
         entity->DrawVertices(canvas, map_fn);
 }
@@ -107,8 +151,13 @@ std::int32_t Entity_List::num_closed_polylines() const
 
 void Entity_List::max_min_extents(Point3D& emax, Point3D& emin) const
 {
-    for (const auto& entity : entities_)
-        entity->max_min_extents(emax, emin);
+    // Each bound only moves to a strictly larger (smaller) value, so the
+    // outcome is the first value reaching the extreme: whether it is met one
+    // entity at a time or in this list's own box is the same.
+    if (entities_.empty())
+        return;
+    max_bound(emax, box_max_);
+    min_bound(emin, box_min_);
 }
 
 double Entity_List::find_closest_entity_2D(const Point3D& p, DXF_Entity*& closest) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/entity_index.h"
 #include "geometry/point3d.h"
 #include "platform/canvas.h"
 
@@ -37,9 +38,16 @@ public:
     // Hands every entity over, first to last, and leaves the list empty.
     std::vector<std::unique_ptr<DXF_Entity>> take_entities();
 
-    // Later entities paint over earlier ones.
-    void draw_entities(Canvas& canvas, coord_convert map_fn) const;
-    void draw_entity_vertices(Canvas& canvas, coord_convert map_fn) const;
+    // Later entities paint over earlier ones. With pass_over_hidden, and a
+    // canvas that knows its visible area, entities that cannot reach the area
+    // are not visited (see Entity_index); the picture stays the same.
+    void draw_entities(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden = true) const;
+    void draw_entity_vertices(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden = true) const;
+
+    // Builds the index of where the entities paint now, so the first paint
+    // does not wait for it. Changing the entities drops it; the next paint
+    // that needs it builds it again.
+    void build_index() const;
 
     std::int32_t num_vertices() const;
     std::int32_t num_lines() const;
@@ -47,7 +55,10 @@ public:
     std::int32_t num_open_polylines() const;
     std::int32_t num_closed_polylines() const;
 
-    // Grows the box (upper bound first); the caller seeds both points.
+    // Grows the box (upper bound first); the caller seeds both points. The
+    // list keeps its own box, grown as entities are added, so this costs the
+    // same however many entities it holds and gives what growing the box by
+    // each entity in turn gives.
     void max_min_extents(Point3D& emax, Point3D& emin) const;
 
     // The squared distance of the nearest vertex, below 1.0e10, and its
@@ -68,5 +79,15 @@ public:
     DXF_Layer* saved_layer = nullptr;
 
 private:
+    // The entities of the list that may reach the canvas, in list order, or
+    // null when every entity must be visited.
+    const std::vector<std::uint32_t>* entities_to_visit(Canvas& canvas, coord_convert map_fn,
+                                                        bool pass_over_hidden) const;
+
     Entity_sequence entities_;
+    // The box of the entities so far, grown in list order from an empty one.
+    Point3D box_max_;
+    Point3D box_min_;
+    mutable std::unique_ptr<Entity_index> index_;
+    mutable std::vector<std::uint32_t> visible_;
 };

@@ -1,13 +1,13 @@
 #include "database/loaded_drawing.h"
 
-void Loaded_drawing::load_file(const std::string& file_name, std::vector<std::string>* message_list,
+void Loaded_drawing::load_file(const std::string& file_name, Message_list* message_list,
                                const Read_options& options)
 {
     take(DXF_Object::create_from_file(file_name, message_list, options));
 }
 
 void Loaded_drawing::load_bytes(const std::string& name, std::span<const char> bytes,
-                                std::vector<std::string>* message_list, const Read_options& options)
+                                Message_list* message_list, const Read_options& options)
 {
     take(DXF_Object::create_from_bytes(name, bytes, message_list, options));
 }

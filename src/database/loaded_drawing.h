@@ -14,12 +14,12 @@
 struct Loaded_drawing {
     // Reads one file and merges it in. Io_error when the file cannot be opened
     // (nothing changes then).
-    void load_file(const std::string& file_name, std::vector<std::string>* message_list,
+    void load_file(const std::string& file_name, Message_list* message_list,
                    const Read_options& options = {});
     // Reads bytes in memory (standard input, say) the way a file of them is
     // read; the drawing is named name.
-    void load_bytes(const std::string& name, std::span<const char> bytes,
-                    std::vector<std::string>* message_list, const Read_options& options = {});
+    void load_bytes(const std::string& name, std::span<const char> bytes, Message_list* message_list,
+                    const Read_options& options = {});
 
     std::unique_ptr<DXF_Object> drawing;
     Point3D max_extent = make_point3D(-1.0e10, -1.0e10, 0);

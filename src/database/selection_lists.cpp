@@ -7,26 +7,32 @@
 #include "platform/errors.h"
 #include "platform/file_output.h"
 
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace {
 
 // The selected lists grouped under their layers' names, as the file shows them.
+// Layers and list names are found through maps, so the grouping takes time in
+// proportion to the lists, however many layers they come from.
 std::vector<Layer_to_write> group_by_layer(const std::vector<Entity_List*>& lists)
 {
     std::vector<Layer_to_write> layers;
+    std::unordered_map<std::string_view, std::size_t> layer_at;
+    // Per layer, the list names taken so far, lower-cased.
+    std::vector<std::unordered_set<std::string>> names_taken;
     for (Entity_List* list : lists) {
         list->saved_layer = list->parent_layer;
         const std::string_view layer_name = list->parent_layer->name;
-        auto target = layers.begin();
-        while (target != layers.end() && target->name != layer_name)
-            ++target;
-        if (target == layers.end()) {
+        const auto [found, added] = layer_at.try_emplace(layer_name, layers.size());
+        if (added) {
             layers.push_back({layer_name, 0, {}});
-            target = layers.end() - 1;
+            names_taken.emplace_back();
         }
-        for (const Entity_List* taken : target->lists)
-            if (list_names_equal(taken->name, list->name))
-                throw Exception("Attempted to add two lists with same name");
-        target->lists.push_back(list);
+        if (!names_taken[found->second].insert(lower_case_list_name(list->name)).second)
+            throw Exception("Attempted to add two lists with same name");
+        layers[found->second].lists.push_back(list);
     }
     return layers;
 }

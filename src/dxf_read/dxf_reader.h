@@ -2,6 +2,7 @@
 
 #include "dxf_read/dxf_line_source.h"
 #include "dxf_read/dxf_read_exception.h"
+#include "dxf_read/message_list.h"
 #include "dxf_read/read_options.h"
 #include "geometry/point3d.h"
 
@@ -90,7 +91,7 @@ public:
 
     // Where the names of passed-over content go, one line each; not owned,
     // may be null.
-    void set_message_list(std::vector<std::string>* list) { message_list_ = list; }
+    void set_message_list(Message_list* list) { message_list_ = list; }
 
     bool find_section(std::string_view name);
     bool read_header();
@@ -178,5 +179,5 @@ private:
     // A POLYLINE's vertices; kept between polylines so its room is reused.
     std::vector<Point3D> polyline_vertices_;
     std::vector<double> polyline_bulges_;
-    std::vector<std::string>* message_list_ = nullptr;
+    Message_list* message_list_ = nullptr;
 };

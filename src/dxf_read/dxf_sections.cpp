@@ -14,7 +14,7 @@ bool is_known_section(std::string_view name)
 void DXF_Reader::report(std::string_view text)
 {
     if (message_list_ != nullptr)
-        message_list_->emplace_back(text);
+        message_list_->push_back(text);
 }
 
 int DXF_Reader::add_layer(std::string_view layer_name)

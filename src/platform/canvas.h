@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -11,15 +12,23 @@ struct Screen_point {
     friend bool operator==(const Screen_point&, const Screen_point&) = default;
 };
 
+// A rectangle of pixels, right and bottom edge included.
+struct Pixel_area {
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int64_t right = 0;
+    std::int64_t bottom = 0;
+};
+
 // Maps a world x and y to a screen point. A non-owning reference to any
 // callable, so passing it to every Draw costs no allocation; the callable must
 // outlive the call it is passed to.
 class coord_convert {
 public:
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, coord_convert> &&
-                 std::is_invocable_r_v<Screen_point, const F&, double, double>)
-    coord_convert(const F& fn) // NOLINT(google-explicit-constructor): used like a function reference
+    requires(!std::is_same_v<std::remove_cvref_t<F>, coord_convert> &&
+             std::is_invocable_r_v<Screen_point, const F&, double, double>)
+        coord_convert(const F& fn) // NOLINT(google-explicit-constructor): used like a function reference
         : object_(&fn), call_(&invoke<F>)
     {
     }
@@ -27,8 +36,7 @@ public:
     Screen_point operator()(double x, double y) const { return call_(object_, x, y); }
 
 private:
-    template <class F>
-    static Screen_point invoke(const void* object, double x, double y)
+    template <class F> static Screen_point invoke(const void* object, double x, double y)
     {
         return (*static_cast<const F*>(object))(x, y);
     }
@@ -82,4 +90,8 @@ public:
     // text is the file's bytes: UTF-8 when valid, otherwise Windows-1252.
     virtual void text_out(Screen_point top_left, std::string_view text) = 0;
     virtual void set_pixel(Screen_point p, Screen_colour colour) = 0;
+
+    // The pixels that can change, when the canvas knows them; a paint may
+    // then pass over what cannot reach them.
+    virtual std::optional<Pixel_area> visible_area() const { return std::nullopt; }
 };

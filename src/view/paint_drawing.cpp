@@ -16,8 +16,8 @@ void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const
     canvas.set_pen_colour(black);
     canvas.set_brush(options.fill_closed ? Brush_style::solid : Brush_style::hollow, black);
     for (const Entity_List* list : lists) {
-        list->draw_entities(canvas, map_fn);
+        list->draw_entities(canvas, map_fn, options.pass_over_hidden);
         if (options.draw_vertices)
-            list->draw_entity_vertices(canvas, map_fn);
+            list->draw_entity_vertices(canvas, map_fn, options.pass_over_hidden);
     }
 }

@@ -11,6 +11,9 @@ struct Paint_options {
     bool thick_lines = false;   // pen width 3 instead of 1
     bool fill_closed = false;   // solid black brush instead of none
     bool draw_vertices = false; // also mark every vertex
+    // Pass over entities that cannot reach the canvas's visible area; the
+    // picture is the same either way.
+    bool pass_over_hidden = true;
 };
 
 // Paints entity lists the way the main window paints its drawing: serif face,

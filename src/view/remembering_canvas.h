@@ -46,6 +46,7 @@ public:
     void polyline(const Screen_point* points, int count) override { target_.polyline(points, count); }
     void text_out(Screen_point top_left, std::string_view text) override { target_.text_out(top_left, text); }
     void set_pixel(Screen_point p, Screen_colour colour) override { target_.set_pixel(p, colour); }
+    std::optional<Pixel_area> visible_area() const override { return target_.visible_area(); }
 
 private:
     Canvas& target_;

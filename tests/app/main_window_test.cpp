@@ -35,7 +35,7 @@
 namespace {
 
 // Layer 0 holds two lines (red along y = 0, green along y = 50), layer
-// WALLS a closed square and an arc; a SPLINE is passed over. Extents
+// WALLS a closed square and an arc; a RAY is passed over. Extents
 // (0, 0) to (100, 50), aspect ratio 1.
 const char* const first_file =
     "0\nSECTION\n2\nHEADER\n"
@@ -51,7 +51,7 @@ const char* const first_file =
     "0\nPOLYLINE\n8\nWALLS\n66\n1\n70\n1\n"
     "0\nVERTEX\n10\n60\n20\n10\n0\nVERTEX\n10\n90\n20\n10\n"
     "0\nVERTEX\n10\n90\n20\n40\n0\nVERTEX\n10\n60\n20\n40\n0\nSEQEND\n"
-    "0\nSPLINE\n8\n0\n"
+    "0\nRAY\n8\n0\n"
     "0\nARC\n8\nWALLS\n10\n20\n20\n25\n40\n10\n50\n0\n51\n90\n"
     "0\nENDSEC\n0\nEOF\n";
 
@@ -272,7 +272,7 @@ TEST_F(Main_window, FirstLoadListsTheDrawingSelectsEveryListAndFitsTheView)
     EXPECT_EQ(selected_texts(), (std::vector<std::string>{"    Line_", "    Polyline_", "    Arc_"}));
     // The selection runs from the bottom of the listing to the top.
     EXPECT_EQ(form->selection.entity_lists, (std::vector<Entity_List*>{list_at(5), list_at(4), list_at(2)}));
-    EXPECT_EQ(messages(), std::vector<std::string>{"SPLINE"});
+    EXPECT_EQ(messages(), std::vector<std::string>{"RAY"});
     EXPECT_TRUE(form->data_loaded);
 
     int vertices = 0, lines = 0, open_polys = 0, closed_polys = 0;
@@ -315,7 +315,7 @@ TEST_F(Main_window, SecondLoadMergesRefitsToBothAndKeepsTheFirstAspectRatio)
               (std::vector<std::string>{"first.dxf", "  0", "    Line_", "  WALLS", "    Polyline_",
                                         "    Arc_", "    Line_", "  ROOF", "    Line_"}));
     EXPECT_EQ(selected_texts().size(), 5u);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"SPLINE", "HATCH"}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"RAY", "HATCH"}));
     EXPECT_EQ(form->T_Objs->text(), "1");
     EXPECT_EQ(form->loaded.aspect_ratio, 1.0);
 
@@ -438,7 +438,7 @@ TEST_F(Main_window, SaveNamesTheFileAndWritesTheSelection)
                                                          "hide", "show:Saving data", "hide"}));
 
     // The file holds the selected list under its own layer.
-    std::vector<std::string> notes;
+    Message_list notes;
     const auto saved = DXF_Object::create_from_file((folder / "plan.dxf").string(), &notes);
     std::vector<Listing_entry> entries;
     saved->copy_to_strings(entries);

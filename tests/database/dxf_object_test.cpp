@@ -77,7 +77,7 @@ TEST(DXFObject, ReadFromFileIsNamedAfterTheFileAndListsLayersAndLists)
     // A backslash is an ordinary character in names here, and ends a folder
     // name in drawings that come from elsewhere.
     Temp_file file(two_layer_file, "dxf\\plan.dxf");
-    std::vector<std::string> messages;
+    Message_list messages;
     const auto drawing = DXF_Object::create_from_file(file.path_string(), &messages);
     EXPECT_EQ(drawing->name, "plan.dxf");
     EXPECT_EQ(listing_texts(*drawing), (std::vector<std::string>{"plan.dxf", "  0", "    Line_", "  WALLS",
@@ -94,13 +94,13 @@ TEST(DXFObject, ReadFromBytesListsWhatTheFileLists)
 {
     Scripted_prompts prompts;
     Temp_file file(two_layer_file, "plan.dxf");
-    std::vector<std::string> file_messages;
+    Message_list file_messages;
     const auto from_file = DXF_Object::create_from_file(file.path_string(), &file_messages);
-    std::vector<std::string> memory_messages;
+    Message_list memory_messages;
     const auto from_bytes = DXF_Object::create_from_bytes(
         "dxf/plan.dxf", std::span<const char>(std::string_view(two_layer_file)), &memory_messages);
     EXPECT_EQ(listing_texts(*from_bytes), listing_texts(*from_file));
-    EXPECT_EQ(memory_messages, file_messages);
+    EXPECT_EQ(memory_messages.to_vector(), file_messages.to_vector());
     EXPECT_TRUE(points_equal(from_bytes->get_max_extent(), from_file->get_max_extent()));
 }
 
@@ -109,7 +109,7 @@ TEST(DXFObject, MissingFileThrowsAndLeavesEveryCounterAsItWas)
     Scripted_prompts prompts;
     Temp_file place;
     const Counters before;
-    std::vector<std::string> messages;
+    Message_list messages;
     EXPECT_THROW(DXF_Object::create_from_file((place.folder() / "none.dxf").string(), &messages), Io_error);
     EXPECT_EQ(Counters{}, before);
 }

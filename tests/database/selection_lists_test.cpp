@@ -204,7 +204,7 @@ std::vector<std::string> listing_with_details(const DXF_Object& drawing)
 TEST(SelectionLists, SavingEveryListReadsBackWithTheSameListsAndDetails)
 {
     Scripted_prompts prompts;
-    std::vector<std::string> messages;
+    Message_list messages;
     for (const char* name : {"floor_plan.dxf", "flange.dxf", "title_block.dxf"}) {
         const auto drawing =
             DXF_Object::create_from_file(std::string(DXFSCOPE_SAMPLES) + "/" + name, &messages);

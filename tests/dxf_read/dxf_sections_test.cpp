@@ -26,7 +26,7 @@ struct Reader_fixture {
     }
     Temp_file file;
     DXF_Reader reader;
-    std::vector<std::string> messages;
+    Message_list messages;
 };
 
 void expect_point(const Point3D& point, double x, double y, double z)

@@ -58,7 +58,7 @@ struct Read_result {
 
     Recording_progress_box progress;
     Scripted_prompts prompts;
-    std::vector<std::string> messages;
+    Message_list messages;
     bool returned = false;
     Point3D max_extent;
     Point3D min_extent;

@@ -118,7 +118,7 @@ void check_every_entity_is_loaded_or_reported(const Read_options& options)
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
         Scripted_prompts prompts;
-        std::vector<std::string> messages;
+        Message_list messages;
         std::unique_ptr<DXF_Object> drawing;
         ASSERT_NO_THROW(drawing = DXF_Object::create_from_file(file.string(), &messages, options));
         ASSERT_NE(drawing, nullptr);

@@ -70,7 +70,7 @@ void paint_on_image(const DXF_Object& drawing, const std::vector<Entity_List*>& 
 
 void read_save_and_paint(std::span<const char> bytes)
 {
-    std::vector<std::string> messages;
+    Message_list messages;
     std::unique_ptr<DXF_Object> drawing = DXF_Object::create_from_bytes("fuzz.dxf", bytes, &messages);
     drawing->remove_empty_layers_and_lists();
     selection_lists selection;
