@@ -3,6 +3,8 @@
 #include "cli/standard_input.h"
 #include "platform/errors.h"
 
+#include <new>
+
 Cli_session::Cli_session(bool strict, const Read_options& read_options)
     : prompts_(strict), read_options_(read_options)
 {
@@ -39,7 +41,15 @@ bool Cli_session::load(const std::vector<std::string>& files)
         const int read_errors_before = prompts_.read_errors();
         try {
             if (file == standard_input_name) {
-                const std::string bytes = read_standard_input();
+                std::string bytes;
+                try {
+                    bytes = read_standard_input();
+                } catch (const std::bad_alloc&) {
+                    // No room for the text before the reader could start.
+                    prompts_.warning_dialog("Out of memory while reading standard input");
+                    all_read = false;
+                    continue;
+                }
                 loaded_.load_bytes(file, bytes, &messages_, read_options_);
             } else {
                 loaded_.load_file(file, &messages_, read_options_);

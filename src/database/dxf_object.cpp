@@ -40,7 +40,7 @@ std::unique_ptr<DXF_Object> DXF_Object::create_from_bytes(const std::string& fil
                                                           Message_list* message_list,
                                                           const Read_options& options)
 {
-    DXF_Reader reader(bytes);
+    DXF_Reader reader(bytes, file_name);
     return read_with(reader, file_name, message_list, options);
 }
 

@@ -9,7 +9,10 @@
 
 DXF_Reader::DXF_Reader(const std::string& file_name) : source_(file_name, bar()), file_name_(file_name) {}
 
-DXF_Reader::DXF_Reader(std::span<const char> bytes) : source_(bytes, bar()) {}
+DXF_Reader::DXF_Reader(std::span<const char> bytes, std::string name)
+    : source_(bytes, bar()), file_name_(std::move(name))
+{
+}
 
 DXF_Reader::~DXF_Reader() = default;
 

@@ -43,8 +43,8 @@ public:
     // when it cannot. Resets the progress bar to the file's size.
     explicit DXF_Reader(const std::string& file_name);
     // Reads bytes in memory as if they were a file; they must outlive the
-    // reader.
-    explicit DXF_Reader(std::span<const char> bytes);
+    // reader. The name stands for them in messages.
+    explicit DXF_Reader(std::span<const char> bytes, std::string name = "(memory)");
     ~DXF_Reader();
     DXF_Reader(const DXF_Reader&) = delete;
     DXF_Reader& operator=(const DXF_Reader&) = delete;
