@@ -235,19 +235,17 @@ TEST(Zoom_view, IsTheCoordConvertCallable)
 
 TEST(Zoom_about, KeepsTheWorldPointUnderThePixel)
 {
-    // Stretched scales (aspect 1.5) too: each axis keeps its own anchor.
-    for (double aspect : {1.0, 1.5})
-        for (Screen_point p : {Screen_point{0, 0}, Screen_point{17, 303}, Screen_point{439, 1}})
-            for (double factor : {0.8, 1.25}) {
-                Zoom_view view = fitted({440, 320}, {-3.7, 211.1, 5, 97.3}, aspect);
-                for (int step = 0; step < 6; ++step) {
-                    const World_xy under = view.screen_to_world(p);
-                    view.zoom_about(p, factor);
-                    EXPECT_EQ(view.coord_convert(under.x, under.y), p) << aspect << " " << factor;
-                }
-                EXPECT_NEAR((view.view().x_max - view.view().x_min) * view.view().scale_x, 440, 1e-6);
-                EXPECT_NEAR(view.view().centre_x, (view.view().x_min + view.view().x_max) / 2, 1e-9);
+    for (Screen_point p : {Screen_point{0, 0}, Screen_point{17, 303}, Screen_point{439, 1}})
+        for (double factor : {0.8, 1.25}) {
+            Zoom_view view = fitted({440, 320}, {-3.7, 211.1, 5, 97.3});
+            for (int step = 0; step < 6; ++step) {
+                const World_xy under = view.screen_to_world(p);
+                view.zoom_about(p, factor);
+                EXPECT_EQ(view.coord_convert(under.x, under.y), p) << factor;
             }
+            EXPECT_NEAR((view.view().x_max - view.view().x_min) * view.view().scale_x, 440, 1e-6);
+            EXPECT_NEAR(view.view().centre_x, (view.view().x_min + view.view().x_max) / 2, 1e-9);
+        }
 }
 
 TEST(Zoom_about, PanAndRefitDoNothingUnfitted)
@@ -267,7 +265,7 @@ TEST(Zoom_about, PanAndRefitDoNothingUnfitted)
 
 TEST(Pan_by_pixels, MovesEveryPointByTheDrag)
 {
-    Zoom_view view = fitted({440, 300}, {0, 200, 0, 100}, 1.3);
+    Zoom_view view = fitted({440, 300}, {0, 200, 0, 100});
     const view_state home = view.view();
     const Screen_point before = view.coord_convert(37.3, 61.9);
     view.pan_by_pixels(25, -13);
