@@ -275,12 +275,11 @@ TEST_F(Main_window, FirstLoadListsTheDrawingSelectsEveryListAndFitsTheView)
     EXPECT_EQ(messages(), std::vector<std::string>{"RAY"});
     EXPECT_TRUE(form->data_loaded);
 
-    int vertices = 0, lines = 0, open_polys = 0, closed_polys = 0;
+    int vertices = 0, lines = 0, open_polys = 0;
     for (const Entity_List* list : form->selection.entity_lists) {
         vertices += list->num_vertices();
         lines += list->num_lines();
         open_polys += list->num_open_polylines();
-        closed_polys += list->num_closed_polylines();
     }
     EXPECT_EQ(form->vert_lab->text(), QString::number(vertices));
     EXPECT_EQ(form->line_lab->text(), QString::number(lines));
