@@ -7,7 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 #include <iostream>
 
 namespace {
@@ -37,6 +41,30 @@ json texts_json(const std::vector<std::string>& texts)
     return out;
 }
 
+// Each distinct name of the message list (what the read passed over) with
+// how often it came, in order of first appearance.
+std::vector<std::pair<std::string, int>> passed_over_counts(const std::vector<std::string>& messages)
+{
+    std::vector<std::pair<std::string, int>> counts;
+    for (const std::string& name : messages) {
+        const auto found =
+            std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == name; });
+        if (found == counts.end())
+            counts.emplace_back(name, 1);
+        else
+            ++found->second;
+    }
+    return counts;
+}
+
+json passed_over_json(const std::vector<std::string>& messages)
+{
+    json out = json::object();
+    for (const auto& [name, count] : passed_over_counts(messages))
+        out[display_text(name)] = count;
+    return out;
+}
+
 json report_json(const Cli_session& session)
 {
     const Loaded_drawing& loaded = session.loaded();
@@ -54,6 +82,7 @@ json report_json(const Cli_session& session)
             {"extents", {{"min", point_json(loaded.min_extent)}, {"max", point_json(loaded.max_extent)}}},
             {"aspect_ratio", loaded.aspect_ratio},
             {"messages", texts_json(session.messages())},
+            {"passed_over", passed_over_json(session.messages())},
             {"errors", texts_json(session.errors())}};
 }
 
@@ -79,6 +108,10 @@ void print_text_report(const Cli_session& session)
     std::cout << "Messages: " << session.messages().size() << '\n';
     for (const std::string& message : session.messages())
         std::cout << "  " << terminal_line(message) << '\n';
+    const auto passed_over = passed_over_counts(session.messages());
+    std::cout << "Passed over: " << passed_over.size() << " names\n";
+    for (const auto& [name, count] : passed_over)
+        std::cout << "  " << terminal_line(name) << ": " << count << '\n';
     std::cout << "Errors: " << session.errors().size() << '\n';
     for (const std::string& error : session.errors())
         std::cout << "  " << terminal_line(error) << '\n';
