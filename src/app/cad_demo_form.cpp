@@ -221,11 +221,14 @@ void TCAD_Demo_Form::build_tool_bar()
     LoadButton = new QPushButton("Load Data", Panel1);
     SaveButton = new QPushButton("Save Data", Panel1);
     CopyClipButton = new QPushButton("Copy to Clipboard", Panel1);
+    // Read by the next load: only the entity types of the oldest drawings.
+    Classic_entities = new QCheckBox("Classic entities only", Panel1);
     auto* buttons = new QHBoxLayout(Panel1);
     buttons->setContentsMargins(4, 2, 4, 2);
     buttons->addWidget(LoadButton);
     buttons->addWidget(SaveButton);
     buttons->addWidget(CopyClipButton);
+    buttons->addWidget(Classic_entities);
     buttons->addStretch(1);
 }
 
@@ -431,7 +434,7 @@ void TCAD_Demo_Form::load_file(const std::string& file_name)
         TCAD_Demo_Form& form;
         ~Show_messages_after() { form.show_new_messages(); }
     } show_messages{*this};
-    loaded.load_file(file_name, &message_list);
+    loaded.load_file(file_name, &message_list, Read_options{.classic = Classic_entities->isChecked()});
 }
 
 void TCAD_Demo_Form::show_new_messages()

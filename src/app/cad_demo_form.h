@@ -81,6 +81,7 @@ public:
     QPushButton* LoadButton;
     QPushButton* SaveButton;
     QPushButton* CopyClipButton;
+    QCheckBox* Classic_entities;
     QFrame* Panel10;
     QFrame* Panel5;
     QFrame* Panel3;

@@ -7,9 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 #include <iostream>
 #include <ostream>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -35,6 +41,29 @@ json texts_json(const std::vector<std::string>& texts)
     json out = json::array();
     for (const std::string& text : texts)
         out.push_back(display_text(text));
+    return out;
+}
+
+// Each distinct name of the message list (what the read passed over) with
+// how often it came, in order of first appearance.
+std::vector<std::pair<std::string, int>> passed_over_counts(const Message_list& messages)
+{
+    std::vector<std::pair<std::string, int>> counts;
+    std::unordered_map<std::string_view, std::size_t> index_of;
+    for (const std::string& name : messages) {
+        const auto [found, added] = index_of.try_emplace(name, counts.size());
+        if (added)
+            counts.emplace_back(name, 0);
+        ++counts[found->second].second;
+    }
+    return counts;
+}
+
+json passed_over_json(const Message_list& messages)
+{
+    json out = json::object();
+    for (const auto& [name, count] : passed_over_counts(messages))
+        out[display_text(name)] = count;
     return out;
 }
 
@@ -100,6 +129,8 @@ void print_json_report(std::ostream& out, const Cli_session& session)
     print_messages(out, session.messages());
     out << ",\n";
     print_member(out, "name", loaded.drawing ? display_text(loaded.drawing->name) : "");
+    out << ",\n";
+    print_member(out, "passed_over", passed_over_json(session.messages()));
     out << "\n}";
 }
 
@@ -125,6 +156,10 @@ void print_text_report(const Cli_session& session)
     std::cout << "Messages: " << session.messages().size() << '\n';
     for (const std::string& message : session.messages())
         std::cout << "  " << terminal_line(message) << '\n';
+    const auto passed_over = passed_over_counts(session.messages());
+    std::cout << "Passed over: " << passed_over.size() << " names\n";
+    for (const auto& [name, count] : passed_over)
+        std::cout << "  " << terminal_line(name) << ": " << count << '\n';
     std::cout << "Errors: " << session.errors().size() << '\n';
     for (const std::string& error : session.errors())
         std::cout << "  " << terminal_line(error) << '\n';

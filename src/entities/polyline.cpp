@@ -224,7 +224,13 @@ int Polyline_::count_lines() const
 void Polyline_::write_to_DXF(Text_output& file, std::string_view layer_name) const
 {
     DXF_Entity::write_to_DXF(file, layer_name);
-    write_pair(file, 70, closed ? 9 : 8);
+    // Flag 8 marks a 3D polyline, whose bulges readers ignore: a polyline
+    // with arcs is written as a 2D one.
+    if (bulges_) {
+        write_pair(file, 70, closed ? 1 : 0);
+    } else {
+        write_pair(file, 70, closed ? 9 : 8);
+    }
     for (int i = 0; i < numvertices_; ++i) {
         const Point3D v = vertex(i);
         write_pair(file, 0, "VERTEX");

@@ -4,6 +4,7 @@
 #include "database/dxf_object.h"
 #include "database/entity_list.h"
 #include "entities/entity.h"
+#include "support/dxf_text.h"
 #include "support/recording_progress_box.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -35,7 +37,7 @@
 namespace {
 
 // Layer 0 holds two lines (red along y = 0, green along y = 50), layer
-// WALLS a closed square and an arc; a RAY is passed over. Extents
+// WALLS a closed square and an arc; a 3DSOLID is passed over. Extents
 // (0, 0) to (100, 50), aspect ratio 1.
 const char* const first_file =
     "0\nSECTION\n2\nHEADER\n"
@@ -51,7 +53,7 @@ const char* const first_file =
     "0\nPOLYLINE\n8\nWALLS\n66\n1\n70\n1\n"
     "0\nVERTEX\n10\n60\n20\n10\n0\nVERTEX\n10\n90\n20\n10\n"
     "0\nVERTEX\n10\n90\n20\n40\n0\nVERTEX\n10\n60\n20\n40\n0\nSEQEND\n"
-    "0\nRAY\n8\n0\n"
+    "0\n3DSOLID\n8\n0\n"
     "0\nARC\n8\nWALLS\n10\n20\n20\n25\n40\n10\n50\n0\n51\n90\n"
     "0\nENDSEC\n0\nEOF\n";
 
@@ -272,7 +274,7 @@ TEST_F(Main_window, FirstLoadListsTheDrawingSelectsEveryListAndFitsTheView)
     EXPECT_EQ(selected_texts(), (std::vector<std::string>{"    Line_", "    Polyline_", "    Arc_"}));
     // The selection runs from the bottom of the listing to the top.
     EXPECT_EQ(form->selection.entity_lists, (std::vector<Entity_List*>{list_at(5), list_at(4), list_at(2)}));
-    EXPECT_EQ(messages(), std::vector<std::string>{"RAY"});
+    EXPECT_EQ(messages(), std::vector<std::string>{"3DSOLID"});
     EXPECT_TRUE(form->data_loaded);
 
     int vertices = 0, lines = 0, open_polys = 0;
@@ -314,7 +316,7 @@ TEST_F(Main_window, SecondLoadMergesRefitsToBothAndKeepsTheFirstAspectRatio)
               (std::vector<std::string>{"first.dxf", "  0", "    Line_", "  WALLS", "    Polyline_",
                                         "    Arc_", "    Line_", "  ROOF", "    Line_"}));
     EXPECT_EQ(selected_texts().size(), 5u);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"RAY", "HATCH"}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"3DSOLID", "HATCH"}));
     EXPECT_EQ(form->T_Objs->text(), "1");
     EXPECT_EQ(form->loaded.aspect_ratio, 1.0);
 
@@ -409,6 +411,30 @@ TEST_F(Main_window, LoadCommandsThatReadNothing)
     EXPECT_TRUE(form->data_loaded);
     EXPECT_TRUE(listing_texts().empty());
     EXPECT_EQ(form->T_Objs->text(), "0");
+}
+
+TEST_F(Main_window, ClassicEntitiesOnlyAppliesToTheNextLoad)
+{
+    EXPECT_FALSE(form->Classic_entities->isChecked());
+    EXPECT_EQ(form->Classic_entities->text(), "Classic entities only");
+    const Temp_file later(dxf_text({{0, "SECTION"},
+                                    {2, "ENTITIES"},
+                                    {0, "LWPOLYLINE"},
+                                    {8, "0"},
+                                    {10, "0"},
+                                    {20, "0"},
+                                    {10, "1"},
+                                    {20, "1"},
+                                    {0, "ENDSEC"},
+                                    {0, "EOF"}}),
+                          "later.dxf");
+    form->Classic_entities->setChecked(true);
+    load(later);
+    EXPECT_EQ(form->Messages->item(form->Messages->count() - 1)->text(), "LWPOLYLINE");
+    EXPECT_EQ(form->T_entities->text(), "0");
+    form->Classic_entities->setChecked(false);
+    load(later);
+    EXPECT_EQ(form->T_entities->text(), "1");
 }
 
 TEST_F(Main_window, SaveNamesTheFileAndWritesTheSelection)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -66,6 +67,31 @@ TEST(CliInfo, LaterFilesMergeAndGrowTheExtents)
         names.push_back(layer["name"]);
     EXPECT_EQ(names.front(), "WALLS");
     EXPECT_EQ(names.back(), "NOTES");
+}
+
+TEST(CliInfo, PassedOverNamesAreCountedAndClassicPassesOverLaterTypes)
+{
+    Temp_file later("0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n10\n0\n20\n0\n10\n1\n20\n0\n42\n1\n"
+                    "0\nHATCH\n8\n0\n0\nLWPOLYLINE\n8\n0\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n");
+    const nlohmann::json classic = info_json("--classic " + shell_quoted(later.path_string()));
+    EXPECT_EQ(classic["passed_over"], (nlohmann::json{{"HATCH", 1}, {"LWPOLYLINE", 2}}));
+    EXPECT_TRUE(classic["layers"].empty());
+    const nlohmann::json extended = info_json(shell_quoted(later.path_string()));
+    EXPECT_EQ(extended["passed_over"], (nlohmann::json{{"HATCH", 1}}));
+    EXPECT_EQ(extended["layers"][0]["lists"][0]["entities"], 2);
+    EXPECT_NE(run_cli("info " + shell_quoted(later.path_string())).out.find("  HATCH: 1\n"),
+              std::string::npos);
+
+    // Converted, the later types are R12 polylines; the arc keeps its bulge.
+    Temp_file out("", "out.dxf");
+    ASSERT_EQ(
+        run_cli("convert " + shell_quoted(later.path_string()) + " -o " + shell_quoted(out.path_string()))
+            .status,
+        0);
+    const std::string written = read_whole_file(out.path());
+    EXPECT_EQ(written.find("LWPOLYLINE"), std::string::npos);
+    EXPECT_NE(written.find("VERTEX\r\n10\r\n1.000\r\n20\r\n0.000\r\n30\r\n0.000\r\n42\r\n1.000\r\n"),
+              std::string::npos);
 }
 
 TEST(CliExitStatus, UsageErrorsGiveTwoAndUnreadableFilesOne)
@@ -272,4 +298,22 @@ TEST(CliConvert, WarningsDecodeFileTextAndDevicesAreWrittenInPlace)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Invalid Layer (Caf\xc3\xa9)"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("ENTITIES\r\n0\r\nLINE\r\n"), std::string::npos);
+}
+
+// The later entity types of real drawings (Debian's openscad and librecad
+// data) come out as the shapes ezdxf finds in them.
+TEST(CliConvert, LaterEntityTypesOfRealDrawingsAreTheShapesEzdxfFinds)
+{
+    if (run_shell("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").status != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const std::vector<std::string> folders = {"/usr/share/openscad/testdata", "/usr/share/librecad"};
+    std::string arguments;
+    for (const std::string& folder : folders)
+        if (fs::exists(folder))
+            arguments += " " + shell_quoted(folder);
+    if (arguments.empty())
+        GTEST_SKIP() << "neither openscad-testing-data nor librecad-data is installed";
+    const Run_result check = run_shell("/usr/bin/python3 " + shell_quoted(DXFSCOPE_EZDXF_SHAPES) + " " +
+                                       shell_quoted(DXFSCOPE_CLI) + arguments);
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
 }

@@ -350,11 +350,12 @@ TEST(PolylineEntity, BulgesMakeArcsInTheDrawingExtentsInsideTestAndFile)
     EXPECT_DOUBLE_EQ(emax.y, 1);
     EXPECT_DOUBLE_EQ(emin.y, 0);
 
-    // Written as 42 on the vertex that starts the arc only.
+    // Written as a 2D polyline (readers ignore the arcs of a 3D one), with
+    // 42 on the vertex that starts the arc only.
     String_output out;
     open.write_to_DXF(out, "P");
     EXPECT_EQ(out.written,
-              crlf_lines({"0",  "POLYLINE", "8",  "P",     "62", "1",     "70", "8",      "0", "VERTEX",
+              crlf_lines({"0",  "POLYLINE", "8",  "P",     "62", "1",     "70", "0",      "0", "VERTEX",
                           "10", "0.000",    "20", "0.000", "30", "0.000", "42", "-1.000", "0", "VERTEX",
                           "10", "2.000",    "20", "0.000", "30", "0.000", "0",  "SEQEND"}));
 }
