@@ -111,6 +111,10 @@ void DXF_Reader::keep_in_block(int layer_index, std::unique_ptr<DXF_Entity> enti
 
 void DXF_Reader::show_block(int layer_index, Block_reference reference)
 {
+    // An insert without a block name (as this program writes them) is only
+    // its point and attributes.
+    if (reference.name.empty())
+        return;
     if (reading_blocks_) {
         if (current_block_ < 0)
             return;

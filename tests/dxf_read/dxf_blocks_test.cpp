@@ -64,7 +64,7 @@ std::string point_text(const Point3D& p)
 }
 
 // One line per entity: layer, class, geometry, colour number (as resolved on
-// filing); inserts left out.
+// filing); inserts without attributes left out.
 std::vector<std::string> copies(const Read_result& r)
 {
     std::vector<std::string> result;
@@ -72,9 +72,12 @@ std::vector<std::string> copies(const Read_result& r)
         for (const auto& list : layer->entity_lists()) {
             for (const auto& entity : list->entities()) {
                 std::string text = layer->name + " ";
-                if (dynamic_cast<const Insert_*>(entity.get()))
-                    continue;
-                if (const auto* l = dynamic_cast<const Line_*>(entity.get()))
+                if (const auto* i = dynamic_cast<const Insert_*>(entity.get())) {
+                    if (i->num_attribs == 0)
+                        continue;
+                    text += "insert " + point_text(i->p1) + " attrib " + point_text(i->attribs[0]->p1) +
+                            " h" + number(i->attribs[0]->height);
+                } else if (const auto* l = dynamic_cast<const Line_*>(entity.get()))
                     text += "line " + point_text(l->p1) + " " + point_text(l->p2);
                 else if (const auto* a = dynamic_cast<const Arc_*>(entity.get()))
                     text += "arc " + point_text(a->p1) + " r" + number(a->radius) + " " +
@@ -84,9 +87,11 @@ std::vector<std::string> copies(const Read_result& r)
                     text += "circle " + point_text(c->p1) + " r" + number(c->radius);
                 else if (const auto* t = dynamic_cast<const Text_*>(entity.get()))
                     text += "text " + point_text(t->p1) + " h" + number(t->height);
-                else if (const auto* p = dynamic_cast<const Polyline_*>(entity.get()))
-                    text += "polyline of " + std::to_string(p->numvertices());
-                else if (const auto* pt = dynamic_cast<const Point_*>(entity.get()))
+                else if (const auto* p = dynamic_cast<const Polyline_*>(entity.get())) {
+                    text += std::string(p->class_name()) + (p->closed ? " closed" : " open");
+                    for (int i = 0; i < p->numvertices() && p->numvertices() <= 4; ++i)
+                        text += " " + point_text(p->vertex(i));
+                } else if (const auto* pt = dynamic_cast<const Point_*>(entity.get()))
                     text += "point " + point_text(pt->p1);
                 result.push_back(text + " c" + std::to_string(entity->colinx));
             }
@@ -148,6 +153,44 @@ TEST(DxfBlocks, InsertsCopyTheirBlocks)
          block("T", dxf_text({{0, "TEXT"}, {8, "0"}, {10, "1"}, {40, "2"}, {1, "hi"}})),
          insert("T", {{41, "5"}, {42, "3"}}),
          {"A text 5,0 h6 c1"}},
+        {"polylines and faces move vertex by vertex",
+         block("P", dxf_text({{0, "POLYLINE"},
+                              {8, "0"},
+                              {66, "1"},
+                              {70, "1"},
+                              {0, "VERTEX"},
+                              {10, "1"},
+                              {0, "VERTEX"},
+                              {10, "2"},
+                              {0, "VERTEX"},
+                              {20, "1"},
+                              {0, "SEQEND"},
+                              {0, "3DFACE"},
+                              {8, "0"},
+                              {10, "1"},
+                              {11, "2"},
+                              {12, "2"},
+                              {22, "1"},
+                              {13, "2"},
+                              {23, "1"}})),
+         insert("P", {{10, "10"}, {50, "90"}}),
+         {"A Polyline_ closed 10,1 10,2 9,2 c1", "A Face3D_ closed 10,1 10,2 9,2 c1"}},
+        {"a nested insert is copied with its attributes",
+         block("I", dxf_text({{0, "INSERT"},
+                              {8, "0"},
+                              {2, "NONE"},
+                              {66, "1"},
+                              {10, "1"},
+                              {0, "ATTRIB"},
+                              {8, "0"},
+                              {10, "1"},
+                              {20, "1"},
+                              {40, "2"},
+                              {1, "v"},
+                              {2, "T"},
+                              {0, "SEQEND"}})),
+         insert("I", {{10, "10"}, {41, "3"}}),
+         {"A insert 13,0 attrib 13,1 h2 c1"}},
         {"a dimension draws its block untransformed",
          block("*D1",
                dxf_text({{0, "LINE"}, {8, "0"}, {62, "0"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}}), "7",
