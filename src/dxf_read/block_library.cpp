@@ -45,15 +45,6 @@ void Block_reference::take_group(std::int32_t code, const DXF_Reader& reader)
     case 71:
         rows = reader.value_as_integer();
         break;
-    case 210:
-        extrusion.x = reader.value_as_real();
-        break;
-    case 220:
-        extrusion.y = reader.value_as_real();
-        break;
-    case 230:
-        extrusion.z = reader.value_as_real();
-        break;
     default:
         break;
     }

@@ -29,7 +29,7 @@ struct Block_reference {
     bool at_origin = false;
 
     // Stores the value of one group of an INSERT that the staging record has
-    // no field for (scales, spacings, rows, extrusion); others are ignored.
+    // no field for (scales, spacings, rows); others are ignored.
     void take_group(std::int32_t code, const DXF_Reader& reader);
 
     // Where the cell (column, row) of the grid puts a block whose base point

@@ -217,6 +217,7 @@ bool DXF_Reader::read_insert()
         reference.insertion = staging->points[0];
         reference.rotation_degrees = staging->ang1;
         reference.columns = staging->flag_70;
+        reference.extrusion = staging->extrusion;
         reference.colour = staging->colour;
         show_block(index, std::move(reference));
     }

@@ -4,6 +4,7 @@
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
+#include "geometry/bulge_arc.h"
 #include "geometry/curve_points.h"
 
 #include <algorithm>
@@ -125,11 +126,70 @@ std::vector<Point3D> transformed_vertices(const Polyline_& polyline, const Affin
     return points;
 }
 
+// The polyline's points with every arc segment replaced by chords within
+// tolerance of it, so that an unequal scale can bend them into ellipses.
+std::vector<Point3D> chorded_vertices(const Polyline_& polyline, double tolerance)
+{
+    const int n = polyline.numvertices();
+    std::vector<Point3D> points{polyline.vertex(0)};
+    const int segments = polyline.closed ? n : n - 1;
+    for (int i = 0; i < segments; ++i)
+        append_segment_points(points, polyline.vertex(i), polyline.vertex((i + 1) % n), polyline.bulge(i),
+                              tolerance);
+    if (polyline.closed && points.size() > 1)
+        points.pop_back(); // the closing edge is implied
+    return points;
+}
+
+double extent_2D(const Polyline_& polyline)
+{
+    Point3D high = polyline.vertex(0);
+    Point3D low = high;
+    for (int i = 0; i < polyline.numvertices(); ++i) {
+        max_bound(high, polyline.vertex(i));
+        min_bound(low, polyline.vertex(i));
+    }
+    return std::hypot(high.x - low.x, high.y - low.y);
+}
+
+// Arc segments under a placement that does not keep circles: chords, as few
+// as keep the polyline within its vertex limit.
+std::unique_ptr<Polyline_> chorded_copy(const Polyline_& polyline, const Affine_transform& placement)
+{
+    double tolerance = extent_2D(polyline) * curve_tolerance_share;
+    std::vector<Point3D> points = chorded_vertices(polyline, tolerance);
+    while (points.size() > static_cast<std::size_t>(Polyline_::max_vertices) && tolerance > 0) {
+        tolerance *= 4;
+        points = chorded_vertices(polyline, tolerance);
+    }
+    points.resize(std::min<std::size_t>(points.size(), Polyline_::max_vertices));
+    for (Point3D& point : points)
+        point = placement.apply(point);
+    return std::make_unique<Polyline_>(static_cast<int>(points.size()), points.data(), polyline.colinx,
+                                       polyline.closed);
+}
+
 std::unique_ptr<DXF_Entity> copy_polyline(const Polyline_& polyline, const Affine_transform& placement)
 {
-    const std::vector<Point3D> points = transformed_vertices(polyline, placement);
-    auto copy =
-        std::make_unique<Polyline_>(polyline.numvertices(), points.data(), polyline.colinx, polyline.closed);
+    const int n = polyline.numvertices();
+    std::unique_ptr<Polyline_> copy;
+    // A unit circle tells whether the placement keeps arcs circular.
+    const Circle_image image{placement.apply(Point3D{}), placement.apply_to_vector(make_point3D(1, 0, 0)),
+                             placement.apply_to_vector(make_point3D(0, 1, 0))};
+    if (!polyline.has_bulges() || n == 0) {
+        const std::vector<Point3D> points = transformed_vertices(polyline, placement);
+        copy = std::make_unique<Polyline_>(n, points.data(), polyline.colinx, polyline.closed);
+    } else if (!image.is_circle()) {
+        copy = chorded_copy(polyline, placement);
+    } else {
+        const std::vector<Point3D> points = transformed_vertices(polyline, placement);
+        // A mirror image turns every arc the other way.
+        const double turn = image.mirrored() ? -1 : 1;
+        std::vector<double> bulges(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            bulges[static_cast<std::size_t>(i)] = turn * polyline.bulge(i);
+        copy = std::make_unique<Polyline_>(n, points.data(), bulges.data(), polyline.colinx, polyline.closed);
+    }
     polyline.copy_attribs(*copy);
     return copy;
 }
@@ -147,6 +207,9 @@ std::unique_ptr<DXF_Entity> transformed_copy(const DXF_Entity& entity, const Aff
         return copy_polyline(*polyline, placement);
     if (const auto* attrib = dynamic_cast<const Attrib_*>(&entity))
         return copy_attrib(*attrib, placement);
+    if (const auto* coded = dynamic_cast<const Coded_text_*>(&entity))
+        return std::make_unique<Coded_text_>(placement.apply(coded->p1), coded->textstr,
+                                             coded->height * y_scale(placement), coded->colinx);
     if (const auto* text = dynamic_cast<const Text_*>(&entity))
         return std::make_unique<Text_>(placement.apply(text->p1), text->textstr,
                                        text->height * y_scale(placement), text->colinx);

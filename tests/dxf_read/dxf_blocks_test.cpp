@@ -89,8 +89,11 @@ std::vector<std::string> copies(const Read_result& r)
                     text += "text " + point_text(t->p1) + " h" + number(t->height);
                 else if (const auto* p = dynamic_cast<const Polyline_*>(entity.get())) {
                     text += std::string(p->class_name()) + (p->closed ? " closed" : " open");
-                    for (int i = 0; i < p->numvertices() && p->numvertices() <= 4; ++i)
+                    for (int i = 0; i < p->numvertices() && p->numvertices() <= 4; ++i) {
                         text += " " + point_text(p->vertex(i));
+                        if (p->has_bulges())
+                            text += " b" + number(p->bulge(i));
+                    }
                 } else if (const auto* pt = dynamic_cast<const Point_*>(entity.get()))
                     text += "point " + point_text(pt->p1);
                 result.push_back(text + " c" + std::to_string(entity->colinx));
@@ -175,6 +178,20 @@ TEST(DxfBlocks, InsertsCopyTheirBlocks)
                               {23, "1"}})),
          insert("P", {{10, "10"}, {50, "90"}}),
          {"A Polyline_ closed 10,1 10,2 9,2 c1", "A Face3D_ closed 10,1 10,2 9,2 c1"}},
+        {"a mirror turns bulges round",
+         block("W", dxf_text({{0, "POLYLINE"},
+                              {8, "0"},
+                              {66, "1"},
+                              {0, "VERTEX"},
+                              {42, "1"},
+                              {0, "VERTEX"},
+                              {10, "2"},
+                              {42, "0.5"},
+                              {0, "VERTEX"},
+                              {10, "3"},
+                              {0, "SEQEND"}})),
+         insert("W", {{10, "10"}, {41, "-1"}}),
+         {"A Polyline_ open 10,0 b-1 8,0 b-0.5 7,0 b0 c1"}},
         {"a nested insert is copied with its attributes",
          block("I", dxf_text({{0, "INSERT"},
                               {8, "0"},
@@ -219,11 +236,21 @@ TEST(DxfBlocks, InsertsCopyTheirBlocks)
 
 TEST(DxfBlocks, ACircleUnderUnequalScaleFollowsItsEllipse)
 {
+    // The circle, the arc and a bulged half circle all lie on the unit circle.
     const Read_result r(drawing(block("C", dxf_text({{0, "CIRCLE"}, {8, "0"}, {40, "1"}}) +
-                                               dxf_text({{0, "ARC"}, {8, "0"}, {40, "1"}, {51, "90"}})),
+                                               dxf_text({{0, "ARC"}, {8, "0"}, {40, "1"}, {51, "90"}}) +
+                                               dxf_text({{0, "POLYLINE"},
+                                                         {8, "0"},
+                                                         {66, "1"},
+                                                         {0, "VERTEX"},
+                                                         {10, "1"},
+                                                         {42, "1"},
+                                                         {0, "VERTEX"},
+                                                         {10, "-1"},
+                                                         {0, "SEQEND"}})),
                                 insert("C", {{10, "10"}, {41, "3"}, {42, "1"}, {50, "30"}})));
     const auto& lists = r.entities("A", "Polyline_");
-    ASSERT_EQ(lists.size(), 2U);
+    ASSERT_EQ(lists.size(), 3U);
     const double c = std::cos(std::numbers::pi / 6);
     const double s = std::sin(std::numbers::pi / 6);
     for (const auto& entity : lists) {
@@ -239,6 +266,7 @@ TEST(DxfBlocks, ACircleUnderUnequalScaleFollowsItsEllipse)
     }
     EXPECT_TRUE(dynamic_cast<const Polyline_&>(*lists[0]).closed);
     EXPECT_FALSE(dynamic_cast<const Polyline_&>(*lists[1]).closed);
+    EXPECT_FALSE(dynamic_cast<const Polyline_&>(*lists[2]).has_bulges());
 }
 
 TEST(DxfBlocks, LoopsDepthAndMissingBlocksAreReportedOnce)
