@@ -104,7 +104,7 @@ void DXF_Reader::keep_in_block(int layer_index, std::unique_ptr<DXF_Entity> enti
     if (current_block_ < 0)
         return;
     Block_item item;
-    item.layer_index = layers_[static_cast<std::size_t>(layer_index)]->name == "0" ? -1 : layer_index;
+    item.layer_index = layer_index;
     item.entity = std::move(entity);
     blocks_.at(current_block_).items.push_back(std::move(item));
 }
@@ -119,7 +119,7 @@ void DXF_Reader::show_block(int layer_index, Block_reference reference)
         if (current_block_ < 0)
             return;
         Block_item item;
-        item.layer_index = layers_[static_cast<std::size_t>(layer_index)]->name == "0" ? -1 : layer_index;
+        item.layer_index = layer_index;
         item.reference = std::make_unique<Block_reference>(std::move(reference));
         blocks_.at(current_block_).items.push_back(std::move(item));
         return;

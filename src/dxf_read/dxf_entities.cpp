@@ -102,6 +102,10 @@ bool DXF_Reader::read_entity_pairs(abstract_entity& staging, Block_reference* re
 
 int DXF_Reader::layer_for_entity(const std::string& layer_name)
 {
+    // Layer "0" of a block stands for the layer of each reference; a file
+    // need not list it.
+    if (reading_blocks_ && layer_name == "0")
+        return block_layer_zero;
     // Entities tend to come in runs on one layer: the last layer found is
     // tried before the index.
     if (last_entity_layer_ >= 0 && layers_[static_cast<std::size_t>(last_entity_layer_)]->name == layer_name)

@@ -136,6 +136,8 @@ public:
     // with the block being read.
     void show_block(int layer_index, Block_reference reference);
 
+    // The layer index of an entity on layer "0" inside a block.
+    static constexpr int block_layer_zero = -1;
     // A block nested deeper than this is cut there.
     static constexpr int max_block_depth = 16;
 

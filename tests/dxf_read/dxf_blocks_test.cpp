@@ -15,13 +15,14 @@
 
 namespace {
 
-// Layers 0 (colour 7), A (colour 1) and B (colour 2), the given BLOCKS and
-// ENTITIES section bodies.
-std::string drawing(const std::string& blocks, const std::string& entities)
+// Layers 0 (colour 7, unless left out), A (colour 1) and B (colour 2), the
+// given BLOCKS and ENTITIES section bodies.
+std::string drawing(const std::string& blocks, const std::string& entities, bool with_layer_zero = true)
 {
     std::string text = dxf_text({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}});
     for (const auto& [name, colour] : {std::pair{"0", "7"}, {"A", "1"}, {"B", "2"}})
-        text += dxf_text({{0, "LAYER"}, {2, name}, {62, colour}});
+        if (with_layer_zero || name != std::string_view("0"))
+            text += dxf_text({{0, "LAYER"}, {2, name}, {62, colour}});
     text += dxf_text({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}}) + blocks;
     text += dxf_text({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}}) + entities;
     return text + dxf_text({{0, "ENDSEC"}, {0, "EOF"}});
@@ -314,6 +315,13 @@ TEST(DxfBlocks, ClassicReadingPassesBlocksOver)
     const Read_result extended(text);
     EXPECT_EQ(extended.contents(), (std::vector<std::string>{"A:Insert_=1", "A:Line_=1"}));
     EXPECT_TRUE(extended.messages.empty());
+}
+
+TEST(DxfBlocks, LayerZeroOfABlockNeedNotBeListed)
+{
+    const Read_result r(drawing(block("U", line("0", "0", "1", "0")), insert("U"), false));
+    EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Insert_=1", "A:Line_=1"}));
+    EXPECT_TRUE(r.prompts.shown.empty());
 }
 
 TEST(DxfBlocks, AMalformedBlockEntityIsReportedAndReadingGoesOn)
