@@ -12,8 +12,12 @@
 
 #include <new>
 
-bool DXF_Reader::read_entity_pairs(abstract_entity& staging)
+bool DXF_Reader::read_entity_pairs(abstract_entity& staging, Block_reference* reference)
 {
+    // In a block an entity without a colour is by layer; 0 there means by
+    // block, the colour of the reference that shows it.
+    if (reading_blocks_)
+        staging.colour = 256;
     for (;;) {
         const std::int32_t code = next_group_code();
         switch (code) {
@@ -89,6 +93,8 @@ bool DXF_Reader::read_entity_pairs(abstract_entity& staging)
                 return false;
             if (!options_.classic)
                 read_later_group(staging, code);
+            if (reference != nullptr)
+                reference->take_group(code, *this);
             break;
         }
     }
@@ -96,6 +102,10 @@ bool DXF_Reader::read_entity_pairs(abstract_entity& staging)
 
 int DXF_Reader::layer_for_entity(const std::string& layer_name)
 {
+    // Layer "0" of a block stands for the layer of each reference; a file
+    // need not list it.
+    if (reading_blocks_ && layer_name == "0")
+        return block_layer_zero;
     // Entities tend to come in runs on one layer: the last layer found is
     // tried before the index.
     if (last_entity_layer_ >= 0 && layers_[static_cast<std::size_t>(last_entity_layer_)]->name == layer_name)
@@ -112,10 +122,10 @@ int DXF_Reader::layer_for_entity(const std::string& layer_name)
     return add_layer(layer_name);
 }
 
-std::optional<abstract_entity> DXF_Reader::read_entity_and_layer(int& layer_index)
+std::optional<abstract_entity> DXF_Reader::read_entity_and_layer(int& layer_index, Block_reference* reference)
 {
     std::optional<abstract_entity> staging(std::in_place);
-    if (!read_entity_pairs(*staging))
+    if (!read_entity_pairs(*staging, reference))
         return std::nullopt;
     layer_index = layer_for_entity(staging->layer);
     return staging;
@@ -123,6 +133,10 @@ std::optional<abstract_entity> DXF_Reader::read_entity_and_layer(int& layer_inde
 
 void DXF_Reader::file_entity(int layer_index, std::unique_ptr<DXF_Entity> entity)
 {
+    if (reading_blocks_) {
+        keep_in_block(layer_index, std::move(entity));
+        return;
+    }
     layers_[static_cast<std::size_t>(layer_index)]->add_entity_to_layer(std::move(entity));
 }
 
@@ -167,7 +181,9 @@ bool DXF_Reader::read_simple_entity(Simple_entity_kind kind)
 bool DXF_Reader::read_insert()
 {
     int index = -1;
-    const std::optional<abstract_entity> staging = read_entity_and_layer(index);
+    Block_reference reference;
+    const std::optional<abstract_entity> staging =
+        read_entity_and_layer(index, options_.classic ? nullptr : &reference);
     if (!staging)
         return false;
     bool ok = true;
@@ -200,6 +216,15 @@ bool DXF_Reader::read_insert()
             next_group_code();
     }
     file_entity(index, std::make_unique<Insert_>(staging->points[0], staging->colour, attributes));
+    if (!options_.classic) {
+        reference.name = staging->tag;
+        reference.insertion = staging->points[0];
+        reference.rotation_degrees = staging->ang1;
+        reference.columns = staging->flag_70;
+        reference.extrusion = staging->extrusion;
+        reference.colour = staging->colour;
+        show_block(index, std::move(reference));
+    }
     return ok;
 }
 
@@ -273,6 +298,8 @@ void DXF_Reader::file_polyline(int layer_index, const std::vector<Point3D>& vert
 
 bool DXF_Reader::read_entity_of_type(std::string_view type)
 {
+    if (!options_.classic && read_block_entity(type))
+        return true;
     if (type == "LINE") {
         if (!read_simple_entity(Simple_entity_kind::line))
             raise("Error reading Line entity");

@@ -69,6 +69,8 @@ bool DXF_Reader::read_file()
         mark_position();
         if (!find_section("BLOCKS"))
             rewind_to_mark();
+        else if (!options_.classic)
+            read_blocks();
         show_thinking_bar(nullptr, "Reading DXF file...");
         if (!find_section("ENTITIES") || !read_entities())
             throw DXF_read_exception("No Entities or invalid Entities section in DXF file", -1);
@@ -83,8 +85,11 @@ bool DXF_Reader::read_file()
         // Not ours to report (a file that cannot be read): the caller shows
         // it, with no box left standing.
         hide_thinking();
+        blocks_.clear();
         throw;
     }
+    // Their copies are in the layers now.
+    blocks_.clear();
 
     const Point3D origin{};
     if (!extents_usable(min_extent_, max_extent_)) {

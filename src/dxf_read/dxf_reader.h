@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dxf_read/block_library.h"
 #include "dxf_read/dxf_line_source.h"
 #include "dxf_read/dxf_read_exception.h"
 #include "dxf_read/message_list.h"
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class DXF_Entity;
@@ -103,8 +105,11 @@ public:
 
     // --- Entities ----------------------------------------------------------
 
-    bool read_entity_pairs(abstract_entity& staging);
-    std::optional<abstract_entity> read_entity_and_layer(int& layer_index);
+    // With a reference, the groups of an INSERT beyond the staging record's
+    // go there too.
+    bool read_entity_pairs(abstract_entity& staging, Block_reference* reference = nullptr);
+    std::optional<abstract_entity> read_entity_and_layer(int& layer_index,
+                                                         Block_reference* reference = nullptr);
     bool read_simple_entity(Simple_entity_kind kind);
     bool read_insert();
     bool read_polyline();
@@ -117,8 +122,24 @@ public:
                        const std::vector<double>& bulges, std::int32_t colour, bool closed);
 
     // Every entity read goes through here into its layer (by index, as
-    // layer_for_entity finds it).
+    // layer_for_entity finds it); while the BLOCKS section is read, into the
+    // block being read.
     void file_entity(int layer_index, std::unique_ptr<DXF_Entity> entity);
+
+    // --- Blocks (extended reading only; dxf_blocks.cpp) ----------------------
+
+    // The BLOCKS section, read with the entities loop into block definitions.
+    bool read_blocks();
+    // A DIMENSION or ACAD_TABLE: its block drawn where it stands.
+    bool read_block_at_origin(std::string_view type);
+    // Draws the referenced block into the layers, or keeps the reference
+    // with the block being read.
+    void show_block(int layer_index, Block_reference reference);
+
+    // The layer index of an entity on layer "0" inside a block.
+    static constexpr int block_layer_zero = -1;
+    // A block nested deeper than this is cut there.
+    static constexpr int max_block_depth = 16;
 
     bool create_missing_layers() const { return create_missing_layers_; }
     void set_create_missing_layers(bool create) { create_missing_layers_ = create; }
@@ -143,6 +164,15 @@ private:
     [[noreturn]] void raise(const std::string& message) const;
     void warn_out_of_memory() const;
     bool read_entity_of_type(std::string_view type);
+    bool read_block_boundary(std::string_view type);
+    void keep_in_block(int layer_index, std::unique_ptr<DXF_Entity> entity);
+    bool read_block_entity(std::string_view type);
+    void expand_reference(const Block_reference& reference, int block_index, const Affine_transform& outer,
+                          int landing_layer, std::int32_t outer_colour, int depth);
+    void copy_block(const Block_definition& block, const Affine_transform& placement, int landing_layer,
+                    std::int32_t block_colour, int depth);
+    void count_expansion();
+    void report_missing_block(const std::string& name);
 
     // The extended reading of later entity types (later_entities*.cpp).
     void read_later_group(abstract_entity& staging, std::int32_t code);
@@ -180,4 +210,14 @@ private:
     std::vector<Point3D> polyline_vertices_;
     std::vector<double> polyline_bulges_;
     Message_list* message_list_ = nullptr;
+
+    // Block definitions, kept from the BLOCKS section to the end of the read.
+    Block_library blocks_;
+    bool reading_blocks_ = false;
+    // The definition being filled, or -1 (entities outside one are dropped).
+    int current_block_ = -1;
+    std::int64_t expanded_copies_ = 0;
+    bool expansion_cut_ = false;
+    bool depth_reported_ = false;
+    std::unordered_set<std::string> missing_blocks_reported_;
 };

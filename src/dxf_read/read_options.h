@@ -6,4 +6,7 @@
 // also maps later entity types and block references onto the same classes.
 struct Read_options {
     bool classic = false;
+    // How many copies (and grid cells) block references may make in one
+    // read; the rest is cut, so that no file can exhaust memory or time.
+    long long max_block_copies = 10'000'000;
 };

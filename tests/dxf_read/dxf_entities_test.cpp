@@ -123,7 +123,8 @@ TEST(DxfEntities, InsertWithAttributesAndTheEntityAfterSeqend)
                                                                     {2, "T2"},
                                                                     {0, "SEQEND"},
                                                                     {8, "A"}}) +
-                                                              line_on("B")));
+                                                              line_on("B")),
+                        {}, Read_options{.classic = true});
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Insert_=1", "B:Line_=1"}));
     const auto& insert = dynamic_cast<const Insert_&>(*r.entities("A", "Insert_")[0]);
     ASSERT_EQ(insert.num_attribs, 2);

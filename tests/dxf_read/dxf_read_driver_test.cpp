@@ -71,8 +71,9 @@ TEST(DxfReadFile, BlocksArePassedOverWithTheirZeroPairsReported)
 {
     const Read_result r(
         section("HEADER", header_body) + section("TABLES", tables_body) +
-        section("BLOCKS", dxf_text({{0, "BLOCK"}, {2, "X"}, {0, "LINE"}, {8, "A"}, {0, "ENDBLK"}})) +
-        section("ENTITIES", entities_body) + eof);
+            section("BLOCKS", dxf_text({{0, "BLOCK"}, {2, "X"}, {0, "LINE"}, {8, "A"}, {0, "ENDBLK"}})) +
+            section("ENTITIES", entities_body) + eof,
+        {}, Read_options{.classic = true});
     EXPECT_EQ(r.messages, (std::vector<std::string>{"BLOCK", "LINE", "ENDBLK", "ENDSEC"}));
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1", "B:Circle_=1"}));
     EXPECT_TRUE(r.prompts.shown.empty());

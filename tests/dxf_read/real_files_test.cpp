@@ -1,7 +1,8 @@
 // Reads every DXF file of Debian's openscad-testing-data, drawings written by
 // other programs, and holds each load to account: every entity of the file's
 // ENTITIES section is either loaded into the list of its class or named in the
-// message list, unless a read error box says why the read stopped.
+// message list, unless a read error box says why the read stopped. In the
+// extended reading block references add their copies beyond these.
 
 #include "database/dxf_layer.h"
 #include "database/dxf_object.h"
@@ -138,13 +139,21 @@ void check_every_entity_is_loaded_or_reported(const Read_options& options)
         std::vector<std::string> skipped;
         std::map<std::string, int> exact;
         std::map<std::string, int> at_least;
-        for (const auto& [type, count] : entity_types_in_file(file)) {
+        const std::map<std::string, int> types = entity_types_in_file(file);
+        const auto drawn_through_a_block = [&](const std::string& type) {
+            return !options.classic && (type == "INSERT" || type == "DIMENSION" || type == "ACAD_TABLE");
+        };
+        const bool copies_blocks = std::any_of(
+            types.begin(), types.end(), [&](const auto& type) { return drawn_through_a_block(type.first); });
+        for (const auto& [type, count] : types) {
             const auto list = list_of_type.find(type);
             const auto later_list = list_of_later_type.find(type);
             if (list != list_of_type.end()) {
-                exact[list->second] += count;
+                (copies_blocks ? at_least : exact)[list->second] += count;
             } else if (!options.classic && later_list != list_of_later_type.end()) {
                 at_least[later_list->second] += count;
+            } else if (drawn_through_a_block(type)) {
+                // Its block's copies, in the lists of their classes.
             } else {
                 EXPECT_GE(std::count(messages.begin(), messages.end(), type), count)
                     << type << " neither loaded nor named in the messages";

@@ -1,0 +1,212 @@
+#include "dxf_read/dxf_reader.h"
+
+#include "database/dxf_layer.h"
+#include "dxf_read/abstract_entity.h"
+#include "entities/entity.h"
+#include "entities/transformed_copy.h"
+
+#include <algorithm>
+
+namespace {
+
+// Marks a block as being copied for as long as its copy runs, however the
+// copy ends.
+class Expanding_mark {
+public:
+    explicit Expanding_mark(Block_definition& block) : block_(block) { block_.expanding = true; }
+    ~Expanding_mark() { block_.expanding = false; }
+    Expanding_mark(const Expanding_mark&) = delete;
+    Expanding_mark& operator=(const Expanding_mark&) = delete;
+
+private:
+    Block_definition& block_;
+};
+
+// Entities of every block are read through the one entities loop; this
+// switches the loop's filing over to the blocks for the section's length.
+class Reading_blocks {
+public:
+    Reading_blocks(bool& reading, int& current_block) : reading_(reading), current_block_(current_block)
+    {
+        reading_ = true;
+        current_block_ = -1;
+    }
+    ~Reading_blocks()
+    {
+        reading_ = false;
+        current_block_ = -1;
+    }
+    Reading_blocks(const Reading_blocks&) = delete;
+    Reading_blocks& operator=(const Reading_blocks&) = delete;
+
+private:
+    bool& reading_;
+    int& current_block_;
+};
+
+} // namespace
+
+bool DXF_Reader::read_blocks()
+{
+    bool complete = false;
+    {
+        const Reading_blocks reading(reading_blocks_, current_block_);
+        complete = read_entities();
+    }
+    blocks_.resolve_references();
+    return complete;
+}
+
+bool DXF_Reader::read_block_boundary(std::string_view type)
+{
+    if (type != "BLOCK" && type != "ENDBLK")
+        return false;
+    abstract_entity staging;
+    const bool starts = type == "BLOCK";
+    if (!read_entity_pairs(staging))
+        raise(starts ? "Error reading Block" : "Error reading Block end");
+    current_block_ = starts ? blocks_.begin(staging.tag, staging.points[0]) : -1;
+    return true;
+}
+
+bool DXF_Reader::read_block_entity(std::string_view type)
+{
+    if (reading_blocks_ && read_block_boundary(type))
+        return true;
+    if (type != "DIMENSION" && type != "ACAD_TABLE")
+        return false;
+    if (!read_block_at_origin(type))
+        raise(type == "DIMENSION" ? "Error reading Dimension entity" : "Error reading Table entity");
+    return true;
+}
+
+bool DXF_Reader::read_block_at_origin(std::string_view type)
+{
+    int index = -1;
+    const std::optional<abstract_entity> staging = read_entity_and_layer(index);
+    if (!staging)
+        return false;
+    if (staging->tag.empty()) {
+        // Nothing to draw: passed over like any type not read.
+        report(type);
+        return true;
+    }
+    Block_reference reference;
+    reference.name = staging->tag;
+    reference.colour = staging->colour;
+    reference.at_origin = true;
+    show_block(index, std::move(reference));
+    return true;
+}
+
+void DXF_Reader::keep_in_block(int layer_index, std::unique_ptr<DXF_Entity> entity)
+{
+    if (current_block_ < 0)
+        return;
+    Block_item item;
+    item.layer_index = layer_index;
+    item.entity = std::move(entity);
+    blocks_.at(current_block_).items.push_back(std::move(item));
+}
+
+void DXF_Reader::show_block(int layer_index, Block_reference reference)
+{
+    // An insert without a block name (as this program writes them) is only
+    // its point and attributes.
+    if (reference.name.empty())
+        return;
+    if (reading_blocks_) {
+        if (current_block_ < 0)
+            return;
+        Block_item item;
+        item.layer_index = layer_index;
+        item.reference = std::make_unique<Block_reference>(std::move(reference));
+        blocks_.at(current_block_).items.push_back(std::move(item));
+        return;
+    }
+    expand_reference(reference, blocks_.find(reference.name), Affine_transform{}, layer_index,
+                     layers_[static_cast<std::size_t>(layer_index)]->layer_colour, 0);
+}
+
+void DXF_Reader::count_expansion()
+{
+    if (++expanded_copies_ <= options_.max_block_copies)
+        return;
+    expansion_cut_ = true;
+    raise("Block references stopped after " + std::to_string(options_.max_block_copies) +
+          " copies: the rest of the blocks are not drawn");
+}
+
+void DXF_Reader::report_missing_block(const std::string& name)
+{
+    if (missing_blocks_reported_.insert(name).second)
+        report("Missing block " + name);
+}
+
+void DXF_Reader::expand_reference(const Block_reference& reference, int block_index,
+                                  const Affine_transform& outer, int landing_layer, std::int32_t outer_colour,
+                                  int depth)
+{
+    if (expansion_cut_)
+        return;
+    if (block_index < 0) {
+        report_missing_block(reference.name);
+        return;
+    }
+    Block_definition& block = blocks_.at(block_index);
+    if (block.expanding) {
+        if (!block.loop_reported)
+            report("Block " + block.name + " inserts itself");
+        block.loop_reported = true;
+        return;
+    }
+    if (depth >= max_block_depth) {
+        if (!depth_reported_)
+            report("Blocks nested deeper than " + std::to_string(max_block_depth) + " cut at " + block.name);
+        depth_reported_ = true;
+        return;
+    }
+    // By block (0) is the colour of the reference around; by layer (256)
+    // that of the layer the copies land on.
+    std::int32_t colour = reference.colour;
+    if (colour == 0)
+        colour = outer_colour;
+    else if (colour == 256)
+        colour = layers_[static_cast<std::size_t>(landing_layer)]->layer_colour;
+
+    const Expanding_mark mark(block);
+    const std::int32_t rows = std::max(1, reference.rows);
+    const std::int32_t columns = std::max(1, reference.columns);
+    for (std::int32_t row = 0; row < rows; ++row) {
+        for (std::int32_t column = 0; column < columns; ++column) {
+            // Every cell counts, so an empty block in a huge grid ends too.
+            count_expansion();
+            const Affine_transform placement = outer.then_after(reference.placement(block.base, column, row));
+            if (!placement.finite()) {
+                report("Block " + block.name + " placed beyond the number range");
+                return;
+            }
+            copy_block(block, placement, landing_layer, colour, depth);
+        }
+    }
+}
+
+void DXF_Reader::copy_block(const Block_definition& block, const Affine_transform& placement,
+                            int landing_layer, std::int32_t block_colour, int depth)
+{
+    for (const Block_item& item : block.items) {
+        // Layer "0" in a block is whatever layer the reference lands on.
+        const int layer = item.layer_index < 0 ? landing_layer : item.layer_index;
+        if (item.entity) {
+            count_expansion();
+            std::unique_ptr<DXF_Entity> copy = transformed_copy(*item.entity, placement);
+            if (copy) {
+                if (copy->colinx == 0)
+                    copy->setcolour(block_colour);
+                layers_[static_cast<std::size_t>(layer)]->add_entity_to_layer(std::move(copy));
+            }
+        }
+        if (item.reference)
+            expand_reference(*item.reference, item.block_index, placement, layer, block_colour, depth + 1);
+    }
+}
