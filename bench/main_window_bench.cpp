@@ -3,7 +3,8 @@
 // selects it, and then repaints the drawing area in full: at the fitted view,
 // zoomed in 10 and 100 times about the middle. Each paint is also made the
 // plain way (every entity visited, every line drawn on its own) on an image
-// of the same size, for the ratio. Paint figures are medians of some repeats.
+// of the same size, for the ratio, and the fast way on such an image too.
+// Paint figures are medians of some repeats, taken in turns.
 //
 //   main_window_bench FILE.dxf [REPEATS]
 #include "app/cad_demo_form.h"
@@ -78,13 +79,13 @@ int main(int argc, char* argv[])
         area.redraw();
         area.repaint();
     };
-    const auto plain_paint = [&] {
+    const auto image_paint = [&](bool fast) {
         QImage image(area.size(), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        PainterCanvas canvas(painter, Line_batching::off);
+        PainterCanvas canvas(painter, fast ? Line_batching::on : Line_batching::off);
         Paint_options options;
-        options.pass_over_hidden = false;
+        options.pass_over_hidden = fast;
         paint_drawing(canvas, form.selection.entity_lists, options, form.Zoombox->map_fn());
     };
 
@@ -96,14 +97,14 @@ int main(int argc, char* argv[])
         if (zoom != 1.0)
             form.Zoombox->zoom_by(0.1); // ten times closer each step
         // Taken in turns, so that other work on the machine weighs on both.
-        std::vector<double> fast_times, plain_times;
+        std::vector<double> window_times, fast_times, plain_times;
         for (int i = 0; i < repeats; ++i) {
-            fast_times.push_back(elapsed_ms(window_paint));
-            plain_times.push_back(elapsed_ms(plain_paint));
+            window_times.push_back(elapsed_ms(window_paint));
+            fast_times.push_back(elapsed_ms([&] { image_paint(true); }));
+            plain_times.push_back(elapsed_ms([&] { image_paint(false); }));
         }
-        const double fast = median(fast_times);
-        const double plain = median(plain_times);
-        std::printf("paint at zoom %g: %.1f ms, plain paint %.1f ms\n", zoom, fast, plain);
+        std::printf("paint at zoom %g: %.1f ms, plain paint %.1f ms, same image paint the fast way %.1f ms\n",
+                    zoom, median(window_times), median(plain_times), median(fast_times));
     }
     install_prompts(nullptr);
     return 0;

@@ -2,14 +2,17 @@
 #include "cli/commands.h"
 #include "database/entity_list.h"
 #include "cli/terminal_text.h"
+#include "entities/entity.h"
+#include "entities/polyline.h"
 #include "geometry/display_text.h"
 #include "geometry/number_text.h"
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 #include <iostream>
@@ -21,14 +24,44 @@ namespace {
 
 using nlohmann::json;
 
+// What the report says of a list, counted in one pass over its entities.
+struct List_counts {
+    std::int64_t vertices = 0;
+    std::int64_t lines = 0;
+    std::int32_t open_polylines = 0;
+    std::int32_t closed_polylines = 0;
+};
+
+List_counts counts_of(const Entity_List& list)
+{
+    List_counts counts;
+    for (const auto& entity : list.entities()) {
+        counts.vertices += entity->count_points();
+        counts.lines += entity->count_lines();
+        // By exact type, as the list counts them: Polyline_ and Face3D_.
+        const std::type_info& type = typeid(*entity);
+        if (type == typeid(Polyline_) || type == typeid(Face3D_)) {
+            if (static_cast<const Polyline_&>(*entity).closed)
+                ++counts.closed_polylines;
+            else
+                ++counts.open_polylines;
+        }
+    }
+    // The list's own counts are 32-bit and wrap; so do these.
+    counts.vertices = static_cast<std::int32_t>(counts.vertices);
+    counts.lines = static_cast<std::int32_t>(counts.lines);
+    return counts;
+}
+
 json list_json(const Entity_List& list)
 {
+    const List_counts counts = counts_of(list);
     return {{"name", display_text(list.name)},
             {"entities", list.num_entities()},
-            {"vertices", list.num_vertices()},
-            {"lines", list.num_lines()},
-            {"open_polylines", list.num_open_polylines()},
-            {"closed_polylines", list.num_closed_polylines()}};
+            {"vertices", counts.vertices},
+            {"lines", counts.lines},
+            {"open_polylines", counts.open_polylines},
+            {"closed_polylines", counts.closed_polylines}};
 }
 
 json point_json(const Point3D& p)
@@ -144,9 +177,10 @@ void print_text_report(const Cli_session& session)
                       << entry.layer->layer_colour << ")\n";
         } else if (entry.list != nullptr) {
             const Entity_List& list = *entry.list;
+            const List_counts counts = counts_of(list);
             std::cout << "    " << terminal_line(list.name) << ": " << list.num_entities() << " entities, "
-                      << list.num_vertices() << " vertices, " << list.num_lines() << " lines, "
-                      << list.num_open_polylines() << " open and " << list.num_closed_polylines()
+                      << counts.vertices << " vertices, " << counts.lines << " lines, "
+                      << counts.open_polylines << " open and " << counts.closed_polylines
                       << " closed polylines\n";
         }
     }
