@@ -121,7 +121,7 @@ TEST(Blocks_real_files, copies_match_ezdxf_exploded_references)
             continue;
         }
         Scripted_prompts prompts;
-        std::vector<std::string> messages;
+        Message_list messages;
         const std::unique_ptr<DXF_Object> drawing = DXF_Object::create_from_file(file, &messages);
         ASSERT_NE(drawing, nullptr);
         EXPECT_TRUE(prompts.texts().empty());
