@@ -4,6 +4,7 @@
 #include "database/dxf_layer.h"
 #include "database/dxf_object.h"
 #include "database/entity_list.h"
+#include "dxf_read/message_list.h"
 #include "entities/line_circle_arc.h"
 #include "entities/text.h"
 #include "support/run_command.h"
@@ -121,7 +122,7 @@ TEST(Blocks_real_files, copies_match_ezdxf_exploded_references)
             continue;
         }
         Scripted_prompts prompts;
-        std::vector<std::string> messages;
+        Message_list messages;
         const std::unique_ptr<DXF_Object> drawing = DXF_Object::create_from_file(file, &messages);
         ASSERT_NE(drawing, nullptr);
         EXPECT_TRUE(prompts.texts().empty());
