@@ -4,6 +4,7 @@
 #include "database/dxf_layer.h"
 #include "database/dxf_object.h"
 #include "database/entity_list.h"
+#include "dxf_read/message_list.h"
 #include "entities/line_circle_arc.h"
 #include "entities/text.h"
 #include "support/run_command.h"
