@@ -79,11 +79,11 @@ int main(int argc, char* argv[])
         area.redraw();
         area.repaint();
     };
-    const auto image_paint = [&](bool fast, bool batching) {
+    const auto image_paint = [&](bool fast) {
         QImage image(area.size(), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        PainterCanvas canvas(painter, batching ? Line_batching::on : Line_batching::off);
+        PainterCanvas canvas(painter);
         Paint_options options;
         options.pass_over_hidden = fast;
         paint_drawing(canvas, form.selection.entity_lists, options, form.Zoombox->map_fn());
@@ -97,16 +97,14 @@ int main(int argc, char* argv[])
         if (zoom != 1.0)
             form.Zoombox->zoom_by(0.1); // ten times closer each step
         // Taken in turns, so that other work on the machine weighs on both.
-        std::vector<double> window_times, fast_times, plain_times, unbatched_times;
+        std::vector<double> window_times, fast_times, plain_times;
         for (int i = 0; i < repeats; ++i) {
             window_times.push_back(elapsed_ms(window_paint));
-            fast_times.push_back(elapsed_ms([&] { image_paint(true, true); }));
-            plain_times.push_back(elapsed_ms([&] { image_paint(false, false); }));
-            unbatched_times.push_back(elapsed_ms([&] { image_paint(true, false); }));
+            fast_times.push_back(elapsed_ms([&] { image_paint(true); }));
+            plain_times.push_back(elapsed_ms([&] { image_paint(false); }));
         }
-        std::printf("paint at zoom %g: %.1f ms, plain paint %.1f ms, same image paint the fast way %.1f ms, "
-                    "the fast way without batching %.1f ms\n",
-                    zoom, median(window_times), median(plain_times), median(fast_times), median(unbatched_times));
+        std::printf("paint at zoom %g: %.1f ms, plain paint %.1f ms, same image paint the fast way %.1f ms\n",
+                    zoom, median(window_times), median(plain_times), median(fast_times));
     }
     install_prompts(nullptr);
     return 0;

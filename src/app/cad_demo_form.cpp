@@ -543,7 +543,7 @@ void TCAD_Demo_Form::CopyClipButtonClick()
         generator.setTitle("CAD_Demo_Form");
         {
             QPainter painter(&generator);
-            PainterCanvas canvas(painter, Line_batching::on);
+            PainterCanvas canvas(painter);
             draw_selected_lists(canvas);
         }
 
@@ -551,7 +551,7 @@ void TCAD_Demo_Form::CopyClipButtonClick()
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
-            PainterCanvas canvas(painter, Line_batching::on);
+            PainterCanvas canvas(painter);
             draw_selected_lists(canvas);
         }
 

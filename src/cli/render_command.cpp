@@ -189,7 +189,7 @@ int run_render(const Render_options& options)
     const Paint_job paint = [&](QPainter& painter) {
         if (!fitted)
             return;
-        PainterCanvas canvas(painter, Line_batching::on);
+        PainterCanvas canvas(painter);
         paint_drawing(canvas, lists, paint_options, view);
     };
 

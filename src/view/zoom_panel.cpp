@@ -100,7 +100,7 @@ void Drawing_area::draw_on_picture(const std::function<void(Canvas&)>& draw)
     if (picture_.isNull())
         return;
     QPainter painter(&picture_);
-    PainterCanvas painter_canvas(painter, Line_batching::on);
+    PainterCanvas painter_canvas(painter);
     Remembering_canvas canvas(painter_canvas, settings_);
     guarded([&] { draw(canvas); });
 }

@@ -1,6 +1,6 @@
-// The fast paint (hidden entities passed over, lines batched) against the plain
-// one (every entity visited, every line drawn on its own): the same pixels for
-// random drawings at random views, for every paint option.
+// The fast paint (hidden entities passed over) against the plain one (every
+// entity visited): the same pixels for random drawings at random views, wide
+// and square, for every paint option.
 #include "database/entity_list.h"
 #include "entities/insert.h"
 #include "entities/line_circle_arc.h"
@@ -89,7 +89,7 @@ public:
     Zoom_view view()
     {
         Zoom_view zoom;
-        zoom.fit_to_extents({width, height}, 20, 20, -1000, 1000, -1000, 1000);
+        zoom.fit_to_extents({width, height}, 20, 20, -1000, 1000, -1000, pick(2) == 0 ? 1000 : 333);
         zoom.centre_on({pick(width), pick(height)});
         const double factors[] = {1.0, 0.5, 0.1, 0.02, 0.002, 3.0};
         zoom.zoom_by(factors[pick(6)]);
@@ -107,7 +107,7 @@ QImage painted(const std::vector<Entity_List*>& lists, Paint_options options, co
     image.fill(Qt::white);
     QPainter painter(&image);
     {
-        PainterCanvas canvas(painter, fast ? Line_batching::on : Line_batching::off);
+        PainterCanvas canvas(painter);
         options.pass_over_hidden = fast;
         paint_drawing(canvas, lists, options, view);
     }

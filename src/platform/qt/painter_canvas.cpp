@@ -98,8 +98,7 @@ bool same_ray(long long centre_x2, long long centre_y2, Screen_point start, Scre
 
 } // namespace
 
-PainterCanvas::PainterCanvas(QPainter& painter, Line_batching batching)
-    : painter_(painter), batching_(batching == Line_batching::on)
+PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
 {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
@@ -114,30 +113,9 @@ PainterCanvas::PainterCanvas(QPainter& painter, Line_batching batching)
     painter_.setBackgroundMode(Qt::TransparentMode);
 }
 
-PainterCanvas::~PainterCanvas()
-{
-    flush_lines();
-}
-
 std::optional<Pixel_area> PainterCanvas::visible_area() const
 {
     return Pixel_area{visible_.left(), visible_.top(), visible_.right(), visible_.bottom()};
-}
-
-void PainterCanvas::flush_lines()
-{
-    if (waiting_lines_.empty())
-        return;
-    painter_.drawLines(waiting_lines_.data(), static_cast<int>(waiting_lines_.size()));
-    waiting_lines_.clear();
-}
-
-void PainterCanvas::draw_thin_line(const QLineF& line)
-{
-    if (batching_)
-        waiting_lines_.push_back(line);
-    else
-        painter_.drawLine(line);
 }
 
 void PainterCanvas::set_pen_colour(Screen_colour colour)
@@ -152,7 +130,6 @@ void PainterCanvas::set_pen_width(int width)
 
 void PainterCanvas::set_brush(Brush_style style, Screen_colour colour)
 {
-    flush_lines();
     brush_style_ = style;
     if (style == Brush_style::solid) {
         // Text cells take the brush as their background, as filled figures do.
@@ -201,7 +178,7 @@ void PainterCanvas::line_to(Screen_point p)
         return;
     use_line_pen();
     if (effective_width(pen_width_) == 1)
-        draw_thin_line(one_pixel_segment(from, p));
+        painter_.drawLine(one_pixel_segment(from, p));
     else
         painter_.drawLine(QPoint(from.X, from.Y), QPoint(p.X, p.Y));
 }
@@ -215,7 +192,6 @@ void PainterCanvas::ellipse(Screen_point a, Screen_point b)
     if (right - left < 1 || bottom - top < 1 || outside(left, top, right, bottom))
         return;
     use_line_pen();
-    flush_lines();
     // QPainter's rectangle includes its right and bottom edge: one less each way.
     const QRectF rect(static_cast<double>(left), static_cast<double>(top),
                       static_cast<double>(right - left - 1), static_cast<double>(bottom - top - 1));
@@ -248,7 +224,6 @@ void PainterCanvas::arc(Screen_point a, Screen_point b, Screen_point start, Scre
         sweep = 360.0;
 
     use_line_pen();
-    flush_lines();
     const QRectF rect(static_cast<double>(left), static_cast<double>(top),
                       static_cast<double>(right - left - 1), static_cast<double>(bottom - top - 1));
     if (right - left <= largest_plain_arc && bottom - top <= largest_plain_arc) {
@@ -268,7 +243,6 @@ void PainterCanvas::polygon(const Screen_point* points, int count)
     if (count <= 0 || points_outside(points, count))
         return;
     use_line_pen();
-    flush_lines();
     painter_.drawPolygon(to_qpoints(points, count), count);
 }
 
@@ -278,18 +252,11 @@ void PainterCanvas::polyline(const Screen_point* points, int count)
         return;
     use_line_pen();
     if (effective_width(pen_width_) > 1) {
-        flush_lines();
         painter_.drawPolyline(to_qpoints(points, count), count);
         return;
     }
     // Thin polylines are their segments, each without its end point, the
     // last point left out as line_to leaves it.
-    if (batching_) {
-        for (int i = 1; i < count; ++i)
-            if (!(points[i - 1] == points[i]))
-                waiting_lines_.push_back(one_pixel_segment(points[i - 1], points[i]));
-        return;
-    }
     segments_.clear();
     for (int i = 1; i < count; ++i)
         if (!(points[i - 1] == points[i]))
@@ -313,7 +280,6 @@ void PainterCanvas::text_out(Screen_point top_left, std::string_view text)
     if (outside(top_left.X, top_left.Y, top_left.X + widest,
                 static_cast<long long>(top_left.Y) + font.cell_height))
         return;
-    flush_lines();
     use_text_pen();
     painter_.drawText(QPoint(top_left.X, top_left.Y + font.ascent), display_qstring(text));
 }
@@ -322,7 +288,6 @@ void PainterCanvas::set_pixel(Screen_point p, Screen_colour colour)
 {
     if (!visible_.contains(p.X, p.Y))
         return;
-    flush_lines();
     painter_.fillRect(QRect(p.X, p.Y, 1, 1), to_qcolor(colour));
 }
 
@@ -342,7 +307,6 @@ void PainterCanvas::use_pen(Screen_colour colour, int width)
 {
     if (colour == painter_pen_colour_ && width == painter_pen_width_)
         return;
-    flush_lines();
     painter_.setPen(cached_pen(colour, width));
     painter_pen_colour_ = colour;
     painter_pen_width_ = width;

@@ -15,12 +15,6 @@
 
 class QPainter;
 
-// Whether 1-pixel lines wait to go to QPainter many at a time, which costs a
-// fraction of one call per line. Waiting lines are drawn before any other
-// shape, pen change or the canvas's end, so the picture stays the same; the
-// painter must then stay open until the canvas is destroyed.
-enum class Line_batching { off, on };
-
 // The canvas over a QPainter on a widget, a QImage or a QSvgGenerator.
 //
 // Lines of width 1 use a flat cap, which leaves out the end point exactly as
@@ -33,8 +27,7 @@ enum class Line_batching { off, on };
 // The painter must stay open, and keep its transform, while the canvas is used.
 class PainterCanvas : public Canvas {
 public:
-    explicit PainterCanvas(QPainter& painter, Line_batching batching = Line_batching::off);
-    ~PainterCanvas() override;
+    explicit PainterCanvas(QPainter& painter);
     PainterCanvas(const PainterCanvas&) = delete;
     PainterCanvas& operator=(const PainterCanvas&) = delete;
 
@@ -61,9 +54,6 @@ public:
     void set_pixel(Screen_point p, Screen_colour colour) override;
     std::optional<Pixel_area> visible_area() const override;
 
-    // Draws the lines still waiting.
-    void flush_lines();
-
 private:
     struct Box {
         long long left, top, right, bottom; // right and bottom excluded
@@ -85,11 +75,7 @@ private:
     bool points_outside(const Screen_point* points, int count) const;
     const QPoint* to_qpoints(const Screen_point* points, int count);
 
-    void draw_thin_line(const QLineF& line);
-
     QPainter& painter_;
-    const bool batching_;
-    std::vector<QLineF> waiting_lines_;
     QRect visible_; // the device in painter coordinates
 
     Screen_colour pen_colour_ = 0;
