@@ -35,13 +35,14 @@ struct List_counts {
 List_counts counts_of(const Entity_List& list)
 {
     List_counts counts;
-    for (const auto& entity : list.entities()) {
-        counts.vertices += entity->count_points();
-        counts.lines += entity->count_lines();
+    for (const auto& owned : list.entities()) {
+        const DXF_Entity& entity = *owned;
+        counts.vertices += entity.count_points();
+        counts.lines += entity.count_lines();
         // By exact type, as the list counts them: Polyline_ and Face3D_.
-        const std::type_info& type = typeid(*entity);
+        const std::type_info& type = typeid(entity);
         if (type == typeid(Polyline_) || type == typeid(Face3D_)) {
-            if (static_cast<const Polyline_&>(*entity).closed)
+            if (static_cast<const Polyline_&>(entity).closed)
                 ++counts.closed_polylines;
             else
                 ++counts.open_polylines;
