@@ -35,7 +35,9 @@ def empty_layers(count):
 def unknown_names(count):
     out = layer_table(["0"]) + ["0", "SECTION", "2", "ENTITIES",
                                 "0", "LINE", "8", "0", "10", "0.0", "20", "0.0", "11", "1.0", "21", "1.0"]
-    kinds = ("HATCH", "SPLINE", "MTEXT", "LEADER", "XLINE")
+    # Types no reading takes in: the later ones we read (SPLINE, MTEXT, ...)
+    # would each be read as an entity without a layer instead.
+    kinds = ("HATCH", "WIPEOUT", "TOLERANCE", "LEADER", "XLINE")
     for index in range(count):
         out += ["0", kinds[index % len(kinds)]]
     return out
