@@ -104,14 +104,23 @@ bool Zoom_view::refit(Area_size area)
     return done;
 }
 
-void Zoom_view::zoom_by(double factor)
+std::optional<Zoom_view::Scales> Zoom_view::zoomed_scales(double factor) const
 {
     if (!fitted_ || !usable_scale(factor))
+        return std::nullopt;
+    const Scales scales{view_.scale_x / factor, view_.scale_y / factor};
+    if (!usable_scale(scales.x) || !usable_scale(scales.y))
+        return std::nullopt;
+    return scales;
+}
+
+void Zoom_view::zoom_by(double factor)
+{
+    const std::optional<Scales> scales = zoomed_scales(factor);
+    if (!scales)
         return;
-    const double new_scale_x = view_.scale_x / factor;
-    const double new_scale_y = view_.scale_y / factor;
-    if (!usable_scale(new_scale_x) || !usable_scale(new_scale_y))
-        return;
+    const double new_scale_x = scales->x;
+    const double new_scale_y = scales->y;
     view_.centre_x = (view_.x_min + view_.x_max) / 2;
     view_.centre_y = (view_.y_min + view_.y_max) / 2;
     const double pixel_width = (view_.x_max - view_.x_min) * view_.scale_x;
@@ -133,12 +142,11 @@ void Zoom_view::centre_on(Screen_point p)
 
 void Zoom_view::zoom_about(Screen_point p, double factor)
 {
-    if (!fitted_ || !usable_scale(factor))
+    const std::optional<Scales> scales = zoomed_scales(factor);
+    if (!scales)
         return;
-    const double new_scale_x = view_.scale_x / factor;
-    const double new_scale_y = view_.scale_y / factor;
-    if (!usable_scale(new_scale_x) || !usable_scale(new_scale_y))
-        return;
+    const double new_scale_x = scales->x;
+    const double new_scale_y = scales->y;
     const World_xy anchor = screen_to_world(p);
     const double pixel_width = (view_.x_max - view_.x_min) * view_.scale_x;
     const double pixel_height = (view_.y_max - view_.y_min) * view_.scale_y;

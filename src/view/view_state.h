@@ -2,6 +2,8 @@
 
 #include "platform/canvas.h"
 
+#include <optional>
+
 // World <-> drawing-area arithmetic of the zoom panel, free of any toolkit so
 // the command line can fit an image with it too.
 //
@@ -102,6 +104,12 @@ public:
     bool fitted() const { return fitted_; }
 
 private:
+    struct Scales {
+        double x;
+        double y;
+    };
+    // The scales after zooming in by factor, when both stay usable.
+    std::optional<Scales> zoomed_scales(double factor) const;
     void rebuild_window(double pixel_width, double pixel_height);
 
     view_state home_view_;
