@@ -101,26 +101,40 @@ const std::vector<std::uint32_t>* Entity_List::entities_to_visit(Canvas& canvas,
     return &visible_;
 }
 
-void Entity_List::draw_entities(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden) const
+template <class Visit>
+void Entity_List::visit_to_draw(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden,
+                                Visit visit) const
 {
-    if (const auto* visit = entities_to_visit(canvas, map_fn, pass_over_hidden)) {
-        for (const std::uint32_t i : *visit)
-            entities_[i]->Draw(canvas, map_fn);
+    // The entities lie wherever the pool put them, so a walk over a long list
+    // waits on memory at each one; asking for a few ahead overlaps the waits.
+    constexpr std::size_t ahead = 8;
+    if (const auto* chosen = entities_to_visit(canvas, map_fn, pass_over_hidden)) {
+        const std::size_t count = chosen->size();
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k + ahead < count)
+                __builtin_prefetch(entities_[(*chosen)[k + ahead]].get());
+            visit(*entities_[(*chosen)[k]]);
+        }
         return;
     }
-    for (const auto& entity : entities_)
-        entity->Draw(canvas, map_fn);
+    const std::size_t count = entities_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + ahead < count)
+            __builtin_prefetch(entities_[k + ahead].get());
+        visit(*entities_[k]);
+    }
+}
+
+void Entity_List::draw_entities(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden) const
+{
+    visit_to_draw(canvas, map_fn, pass_over_hidden,
+                  [&](const DXF_Entity& entity) { entity.Draw(canvas, map_fn); });
 }
 
 void Entity_List::draw_entity_vertices(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden) const
 {
-    if (const auto* visit = entities_to_visit(canvas, map_fn, pass_over_hidden)) {
-        for (const std::uint32_t i : *visit)
-            entities_[i]->DrawVertices(canvas, map_fn);
-        return;
-    }
-    for (const auto& entity : entities_)
-        entity->DrawVertices(canvas, map_fn);
+    visit_to_draw(canvas, map_fn, pass_over_hidden,
+                  [&](const DXF_Entity& entity) { entity.DrawVertices(canvas, map_fn); });
 }
 
 std::int32_t Entity_List::num_vertices() const

@@ -79,6 +79,9 @@ public:
     DXF_Layer* saved_layer = nullptr;
 
 private:
+    // Calls visit with each entity the paint must draw, in list order.
+    template <class Visit>
+    void visit_to_draw(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden, Visit visit) const;
     // The entities of the list that may reach the canvas, in list order, or
     // null when every entity must be visited.
     const std::vector<std::uint32_t>* entities_to_visit(Canvas& canvas, coord_convert map_fn,
