@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -210,6 +212,72 @@ TEST(Cli_render, svg_parses_and_holds_the_drawings_primitives)
     EXPECT_EQ(elements["ellipse"] + elements["circle"], 1);
     EXPECT_EQ(elements["polyline"], 1);
     EXPECT_TRUE(texts.contains("Hello")) << texts.toStdString();
+}
+
+// Pixels that are more ink than paper.
+std::set<Pixel> inked(const QImage& image)
+{
+    std::set<Pixel> pixels;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (std::min({qRed(image.pixel(x, y)), qGreen(image.pixel(x, y)), qBlue(image.pixel(x, y))}) <
+                128)
+                pixels.insert({x, y});
+    return pixels;
+}
+
+// How many pixels of `some` have no pixel of `others` at most one step away.
+int strays(const std::set<Pixel>& some, const std::set<Pixel>& others)
+{
+    int far = 0;
+    for (const auto& [x, y] : some) {
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+            for (int dx = -1; dx <= 1 && !near; ++dx)
+                near = others.count({x + dx, y + dy}) != 0;
+        far += near ? 0 : 1;
+    }
+    return far;
+}
+
+TEST(Cli_render, svg_shows_what_the_png_shows)
+{
+    // A line, a circle, an arc and a closed polyline in four colours.
+    const Temp_file drawing(dxf_text({
+        {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"},   {8, "0"},      {62, "1"},     {10, "0"},
+        {20, "0"},      {11, "90"},      {21, "35"},    {0, "CIRCLE"}, {8, "0"},      {62, "5"},
+        {10, "30"},     {20, "40"},      {40, "20"},    {0, "ARC"},    {8, "0"},      {62, "3"},
+        {10, "70"},     {20, "40"},      {40, "25"},    {50, "30"},    {51, "250"},   {0, "POLYLINE"},
+        {8, "0"},       {62, "6"},       {66, "1"},     {70, "1"},     {0, "VERTEX"}, {8, "0"},
+        {10, "10"},     {20, "55"},      {0, "VERTEX"}, {8, "0"},      {10, "95"},    {20, "60"},
+        {0, "VERTEX"},  {8, "0"},        {10, "80"},    {20, "5"},     {0, "SEQEND"}, {0, "ENDSEC"},
+        {0, "EOF"},
+    }));
+    for (const std::string options : {"", "--thick --fill --vertices"}) {
+        SCOPED_TRACE(options);
+        const fs::path png = drawing.folder() / "picture.png";
+        const fs::path svg = drawing.folder() / "picture.svg";
+        for (const fs::path& picture : {png, svg}) {
+            const Run_result run = run_cli("render " + quoted_path(drawing.path()) + " -o " +
+                                           quoted_path(picture) + " --size 300x200 " + options);
+            ASSERT_EQ(run.status, 0) << run.err;
+        }
+        QSvgRenderer renderer(QString::fromStdString(svg.string()));
+        ASSERT_TRUE(renderer.isValid());
+        QImage drawn(300, 200, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        renderer.render(&painter);
+        painter.end();
+
+        const std::set<Pixel> from_png = inked(QImage(QString::fromStdString(png.string())));
+        const std::set<Pixel> from_svg = inked(drawn);
+        ASSERT_FALSE(from_png.empty());
+        EXPECT_EQ(strays(from_svg, from_png), 0) << "ink in the SVG only";
+        EXPECT_EQ(strays(from_png, from_svg), 0) << "ink in the PNG only";
+        EXPECT_NEAR(static_cast<double>(from_svg.size()), static_cast<double>(from_png.size()),
+                    from_png.size() * 0.2);
+    }
 }
 
 TEST(Cli_render, exit_statuses_and_nothing_half_written)
