@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <numeric>
 
@@ -56,4 +57,42 @@ Arc_sweep arc_sweep(const Shape_box& box, Screen_point start, Screen_point end)
     if (same_ray(box.left + box.right, box.top + box.bottom, start, end))
         sweep = 360.0;
     return Arc_sweep{start_degrees, sweep};
+}
+
+bool box_misses(const Pixel_area& area, long long left, long long top, long long right, long long bottom,
+                int pen_width)
+{
+    const long long margin = effective_pen_width(pen_width) + 2;
+    return right < area.left - margin || left > area.right + margin || bottom < area.top - margin ||
+           top > area.bottom + margin;
+}
+
+bool segment_misses(const Pixel_area& area, Screen_point from, Screen_point to, int pen_width)
+{
+    return box_misses(area, std::min(from.X, to.X), std::min(from.Y, to.Y),
+                      std::max<long long>(from.X, to.X) + 1, std::max<long long>(from.Y, to.Y) + 1,
+                      pen_width);
+}
+
+bool points_miss(const Pixel_area& area, const Screen_point* points, int count, int pen_width)
+{
+    const auto [min_x, max_x] = std::minmax_element(
+        points, points + count, [](const Screen_point& a, const Screen_point& b) { return a.X < b.X; });
+    const auto [min_y, max_y] = std::minmax_element(
+        points, points + count, [](const Screen_point& a, const Screen_point& b) { return a.Y < b.Y; });
+    return box_misses(area, min_x->X, min_y->Y, static_cast<long long>(max_x->X) + 1,
+                      static_cast<long long>(max_y->Y) + 1, pen_width);
+}
+
+long long highest_text_cell(int font_height)
+{
+    return (std::abs(static_cast<long long>(font_height)) + 4) * 3 / 2;
+}
+
+bool text_misses(const Pixel_area& area, Screen_point top_left, std::size_t bytes, long long cell_height,
+                 int pen_width)
+{
+    return box_misses(area, top_left.X, top_left.Y,
+                      top_left.X + static_cast<long long>(bytes) * cell_height * 2,
+                      static_cast<long long>(top_left.Y) + cell_height, pen_width);
 }

@@ -119,7 +119,7 @@ void append_arc_to(std::string& out, const Svg_ellipse& ellipse, double sweep_de
 } // namespace
 
 Svg_canvas::Svg_canvas(Text_output& out, int width, int height, std::string_view title, Svg_fonts& fonts)
-    : out_(out), fonts_(fonts), width_(width), height_(height)
+    : out_(out), fonts_(fonts), area_{0, 0, width - 1, height - 1}
 {
     element_ = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<svg width=\"";
     append_number(element_, width * millimetres_per_pixel);
@@ -156,8 +156,7 @@ void Svg_canvas::line_to(Screen_point p)
     position_ = p;
     if (from == p)
         return; // the end point is left out, so nothing remains
-    if (outside(std::min(from.X, p.X), std::min(from.Y, p.Y), std::max<long long>(from.X, p.X) + 1,
-                std::max<long long>(from.Y, p.Y) + 1))
+    if (segment_misses(area_, from, p, pen_width_))
         return;
     use_stroke();
     element_ += "<polyline points=\"";
@@ -178,7 +177,8 @@ void Svg_canvas::line_to(Screen_point p)
 void Svg_canvas::ellipse(Screen_point a, Screen_point b)
 {
     const Shape_box box = shape_box(a, b);
-    if (box.width() < 1 || box.height() < 1 || outside(box.left, box.top, box.right, box.bottom))
+    if (box.width() < 1 || box.height() < 1 ||
+        box_misses(area_, box.left, box.top, box.right, box.bottom, pen_width_))
         return;
     use_stroke();
     const Svg_ellipse shape(box);
@@ -212,7 +212,8 @@ void Svg_canvas::ellipse(Screen_point a, Screen_point b)
 void Svg_canvas::arc(Screen_point a, Screen_point b, Screen_point start, Screen_point end)
 {
     const Shape_box box = shape_box(a, b);
-    if (box.width() < 1 || box.height() < 1 || outside(box.left, box.top, box.right, box.bottom))
+    if (box.width() < 1 || box.height() < 1 ||
+        box_misses(area_, box.left, box.top, box.right, box.bottom, pen_width_))
         return;
     const Arc_sweep sweep = arc_sweep(box, start, end);
     const Svg_ellipse shape(box);
@@ -233,7 +234,7 @@ void Svg_canvas::arc(Screen_point a, Screen_point b, Screen_point start, Screen_
 
 void Svg_canvas::polygon(const Screen_point* points, int count)
 {
-    if (count <= 0 || points_outside(points, count))
+    if (count <= 0 || points_miss(area_, points, count, pen_width_))
         return;
     use_stroke();
     element_ += "<polygon points=\"";
@@ -250,7 +251,7 @@ void Svg_canvas::polygon(const Screen_point* points, int count)
 
 void Svg_canvas::polyline(const Screen_point* points, int count)
 {
-    if (count <= 1 || points_outside(points, count))
+    if (count <= 1 || points_miss(area_, points, count, pen_width_))
         return;
     use_stroke();
     if (effective_pen_width(pen_width_) > 1) {
@@ -288,17 +289,10 @@ void Svg_canvas::text_out(Screen_point top_left, std::string_view text)
 {
     if (text.empty() || font_height_ == 0)
         return;
-    // The cell is at most half as high again as the height asked for: text
-    // that cannot reach the picture even then needs no font.
-    const long long most_cell = (std::abs(static_cast<long long>(font_height_)) + 4) * 3 / 2;
-    if (outside(top_left.X, top_left.Y, top_left.X + static_cast<long long>(text.size()) * most_cell * 2,
-                static_cast<long long>(top_left.Y) + most_cell))
+    if (text_misses(area_, top_left, text.size(), highest_text_cell(font_height_), pen_width_))
         return;
     const Svg_font& font = fonts_.font(font_face_, font_height_);
-    // No glyph is wider than two cells, which bounds where the text can reach.
-    const long long widest = static_cast<long long>(text.size()) * font.cell_height * 2;
-    if (outside(top_left.X, top_left.Y, top_left.X + widest,
-                static_cast<long long>(top_left.Y) + font.cell_height))
+    if (text_misses(area_, top_left, text.size(), font.cell_height, pen_width_))
         return;
 
     const std::string shown = display_text(text);
@@ -334,7 +328,7 @@ void Svg_canvas::text_out(Screen_point top_left, std::string_view text)
 
 void Svg_canvas::set_pixel(Screen_point p, Screen_colour colour)
 {
-    if (p.X < 0 || p.Y < 0 || p.X >= width_ || p.Y >= height_)
+    if (p.X < area_.left || p.X > area_.right || p.Y < area_.top || p.Y > area_.bottom)
         return;
     element_ += "<rect x=\"";
     append_number(element_, static_cast<long long>(p.X));
@@ -348,7 +342,7 @@ void Svg_canvas::set_pixel(Screen_point p, Screen_colour colour)
 
 std::optional<Pixel_area> Svg_canvas::visible_area() const
 {
-    return Pixel_area{0, 0, width_ - 1, height_ - 1};
+    return area_;
 }
 
 // Strokes of one colour and width share a group that names them once.
@@ -383,20 +377,4 @@ void Svg_canvas::write_element()
 {
     out_.write(element_);
     element_.clear();
-}
-
-bool Svg_canvas::outside(long long left, long long top, long long right, long long bottom) const
-{
-    const long long margin = effective_pen_width(pen_width_) + 2;
-    return right < -margin || left > width_ - 1 + margin || bottom < -margin || top > height_ - 1 + margin;
-}
-
-bool Svg_canvas::points_outside(const Screen_point* points, int count) const
-{
-    const auto [min_x, max_x] = std::minmax_element(
-        points, points + count, [](const Screen_point& a, const Screen_point& b) { return a.X < b.X; });
-    const auto [min_y, max_y] = std::minmax_element(
-        points, points + count, [](const Screen_point& a, const Screen_point& b) { return a.Y < b.Y; });
-    return outside(min_x->X, min_y->Y, static_cast<long long>(max_x->X) + 1,
-                   static_cast<long long>(max_y->Y) + 1);
 }

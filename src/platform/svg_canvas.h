@@ -75,13 +75,9 @@ private:
     void append_fill();
     void write_element();
 
-    bool outside(long long left, long long top, long long right, long long bottom) const;
-    bool points_outside(const Screen_point* points, int count) const;
-
     Text_output& out_;
     Svg_fonts& fonts_;
-    int width_;
-    int height_;
+    Pixel_area area_;     // the picture's pixels
     std::string element_; // reused for each element written
 
     Screen_colour pen_colour_ = 0;

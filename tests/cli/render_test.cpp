@@ -2,6 +2,7 @@
 // puts the drawing's pixels, the SVG's primitives, and the exit statuses.
 
 #include "support/dxf_text.h"
+#include "support/pixel_sets.h"
 #include "support/run_command.h"
 #include "support/temp_file.h"
 #include "view/view_state.h"
@@ -60,8 +61,6 @@ const std::string three_kinds = dxf_text({
     {21, "30"},     {0, "CIRCLE"},   {8, "0"},    {10, "20"}, {20, "15"},   {40, "10"},    {0, "TEXT"},
     {8, "0"},       {10, "0"},       {20, "30"},  {40, "5"},  {1, "Hello"}, {0, "ENDSEC"}, {0, "EOF"},
 });
-
-using Pixel = std::pair<int, int>;
 
 // The pixels line_to paints from a to b: the end point left out.
 std::set<Pixel> straight_line_pixels(Screen_point a, Screen_point b)
@@ -214,32 +213,6 @@ TEST(Cli_render, svg_parses_and_holds_the_drawings_primitives)
     EXPECT_TRUE(texts.contains("Hello")) << texts.toStdString();
 }
 
-// Pixels that are more ink than paper.
-std::set<Pixel> inked(const QImage& image)
-{
-    std::set<Pixel> pixels;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (std::min({qRed(image.pixel(x, y)), qGreen(image.pixel(x, y)), qBlue(image.pixel(x, y))}) <
-                128)
-                pixels.insert({x, y});
-    return pixels;
-}
-
-// How many pixels of `some` have no pixel of `others` at most one step away.
-int strays(const std::set<Pixel>& some, const std::set<Pixel>& others)
-{
-    int far = 0;
-    for (const auto& [x, y] : some) {
-        bool near = false;
-        for (int dy = -1; dy <= 1 && !near; ++dy)
-            for (int dx = -1; dx <= 1 && !near; ++dx)
-                near = others.count({x + dx, y + dy}) != 0;
-        far += near ? 0 : 1;
-    }
-    return far;
-}
-
 TEST(Cli_render, svg_shows_what_the_png_shows)
 {
     // A line, a circle, an arc and a closed polyline in four colours.
@@ -270,11 +243,11 @@ TEST(Cli_render, svg_shows_what_the_png_shows)
         renderer.render(&painter);
         painter.end();
 
-        const std::set<Pixel> from_png = inked(QImage(QString::fromStdString(png.string())));
-        const std::set<Pixel> from_svg = inked(drawn);
+        const Pixels from_png = inked(QImage(QString::fromStdString(png.string())));
+        const Pixels from_svg = inked(drawn);
         ASSERT_FALSE(from_png.empty());
-        EXPECT_EQ(strays(from_svg, from_png), 0) << "ink in the SVG only";
-        EXPECT_EQ(strays(from_png, from_svg), 0) << "ink in the PNG only";
+        EXPECT_TRUE(strays(from_svg, from_png).empty()) << "ink in the SVG only";
+        EXPECT_TRUE(strays(from_png, from_svg).empty()) << "ink in the PNG only";
         EXPECT_NEAR(static_cast<double>(from_svg.size()), static_cast<double>(from_png.size()),
                     from_png.size() * 0.2);
     }

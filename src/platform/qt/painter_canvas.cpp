@@ -64,6 +64,7 @@ PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
     const QRect device_rect(0, 0, device->width(), device->height());
     const QTransform transform = painter_.combinedTransform();
     visible_ = transform.isIdentity() ? device_rect : transform.inverted().mapRect(device_rect);
+    area_ = Pixel_area{visible_.left(), visible_.top(), visible_.right(), visible_.bottom()};
 
     pens_.reserve(max_cached_pens);
     painter_.setPen(cached_pen(pen_colour_, pen_width_));
@@ -73,7 +74,7 @@ PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
 
 std::optional<Pixel_area> PainterCanvas::visible_area() const
 {
-    return Pixel_area{visible_.left(), visible_.top(), visible_.right(), visible_.bottom()};
+    return area_;
 }
 
 void PainterCanvas::set_pen_colour(Screen_colour colour)
@@ -131,8 +132,7 @@ void PainterCanvas::line_to(Screen_point p)
     position_ = p;
     if (from == p)
         return; // the end point is left out, so nothing remains
-    if (outside(std::min(from.X, p.X), std::min(from.Y, p.Y), std::max<long long>(from.X, p.X) + 1,
-                std::max<long long>(from.Y, p.Y) + 1))
+    if (segment_misses(area_, from, p, pen_width_))
         return;
     use_line_pen();
     if (effective_pen_width(pen_width_) == 1)
@@ -147,7 +147,7 @@ void PainterCanvas::ellipse(Screen_point a, Screen_point b)
     const long long top = std::min(a.Y, b.Y);
     const long long right = std::max(a.X, b.X);
     const long long bottom = std::max(a.Y, b.Y);
-    if (right - left < 1 || bottom - top < 1 || outside(left, top, right, bottom))
+    if (right - left < 1 || bottom - top < 1 || box_misses(area_, left, top, right, bottom, pen_width_))
         return;
     use_line_pen();
     // QPainter's rectangle includes its right and bottom edge: one less each way.
@@ -165,7 +165,8 @@ void PainterCanvas::ellipse(Screen_point a, Screen_point b)
 void PainterCanvas::arc(Screen_point a, Screen_point b, Screen_point start, Screen_point end)
 {
     const Shape_box box = shape_box(a, b);
-    if (box.width() < 1 || box.height() < 1 || outside(box.left, box.top, box.right, box.bottom))
+    if (box.width() < 1 || box.height() < 1 ||
+        box_misses(area_, box.left, box.top, box.right, box.bottom, pen_width_))
         return;
     const Arc_sweep sweep = arc_sweep(box, start, end);
 
@@ -187,7 +188,7 @@ void PainterCanvas::arc(Screen_point a, Screen_point b, Screen_point start, Scre
 
 void PainterCanvas::polygon(const Screen_point* points, int count)
 {
-    if (count <= 0 || points_outside(points, count))
+    if (count <= 0 || points_miss(area_, points, count, pen_width_))
         return;
     use_line_pen();
     painter_.drawPolygon(to_qpoints(points, count), count);
@@ -195,7 +196,7 @@ void PainterCanvas::polygon(const Screen_point* points, int count)
 
 void PainterCanvas::polyline(const Screen_point* points, int count)
 {
-    if (count <= 1 || points_outside(points, count))
+    if (count <= 1 || points_miss(area_, points, count, pen_width_))
         return;
     use_line_pen();
     if (effective_pen_width(pen_width_) > 1) {
@@ -215,17 +216,10 @@ void PainterCanvas::text_out(Screen_point top_left, std::string_view text)
 {
     if (text.empty() || font_height_ == 0)
         return;
-    // The cell is at most half as high again as the height asked for: text
-    // that cannot reach the device even then needs no font.
-    const long long most_cell = (std::abs(static_cast<long long>(font_height_)) + 4) * 3 / 2;
-    if (outside(top_left.X, top_left.Y, top_left.X + static_cast<long long>(text.size()) * most_cell * 2,
-                static_cast<long long>(top_left.Y) + most_cell))
+    if (text_misses(area_, top_left, text.size(), highest_text_cell(font_height_), pen_width_))
         return;
     const Cell_font& font = current_font();
-    // No glyph is wider than two cells, which bounds where the text can reach.
-    const long long widest = static_cast<long long>(text.size()) * font.cell_height * 2;
-    if (outside(top_left.X, top_left.Y, top_left.X + widest,
-                static_cast<long long>(top_left.Y) + font.cell_height))
+    if (text_misses(area_, top_left, text.size(), font.cell_height, pen_width_))
         return;
     use_text_pen();
     painter_.drawText(QPoint(top_left.X, top_left.Y + font.ascent), display_qstring(text));
@@ -286,23 +280,6 @@ const Cell_font& PainterCanvas::current_font()
     font_ = &fonts_.font(font_face_, font_height_);
     painter_.setFont(font_->font);
     return *font_;
-}
-
-bool PainterCanvas::outside(long long left, long long top, long long right, long long bottom) const
-{
-    const long long margin = effective_pen_width(pen_width_) + 2;
-    return right < visible_.left() - margin || left > visible_.right() + margin ||
-           bottom < visible_.top() - margin || top > visible_.bottom() + margin;
-}
-
-bool PainterCanvas::points_outside(const Screen_point* points, int count) const
-{
-    const auto [min_x, max_x] = std::minmax_element(
-        points, points + count, [](const Screen_point& a, const Screen_point& b) { return a.X < b.X; });
-    const auto [min_y, max_y] = std::minmax_element(
-        points, points + count, [](const Screen_point& a, const Screen_point& b) { return a.Y < b.Y; });
-    return outside(min_x->X, min_y->Y, static_cast<long long>(max_x->X) + 1,
-                   static_cast<long long>(max_y->Y) + 1);
 }
 
 const QPoint* PainterCanvas::to_qpoints(const Screen_point* points, int count)

@@ -63,12 +63,11 @@ private:
     const QPen& cached_pen(Screen_colour colour, int width);
     const Cell_font& current_font();
 
-    bool outside(long long left, long long top, long long right, long long bottom) const;
-    bool points_outside(const Screen_point* points, int count) const;
     const QPoint* to_qpoints(const Screen_point* points, int count);
 
     QPainter& painter_;
-    QRect visible_; // the device in painter coordinates
+    QRect visible_;   // the device in painter coordinates
+    Pixel_area area_; // the same, for the tests of what shapes can reach
 
     Screen_colour pen_colour_ = 0;
     int pen_width_ = 1;

@@ -5,21 +5,18 @@
 
 #include "platform/qt/painter_canvas.h"
 #include "platform/qt/qt_svg_fonts.h"
+#include "support/pixel_sets.h"
 #include "support/string_output.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
-#include <set>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -27,14 +24,12 @@ constexpr Screen_colour red = 0x0000FF; // 0x00BBGGRR
 constexpr int side = 64;
 
 using Draw = std::function<void(Canvas&)>;
-using Pixel = std::pair<int, int>;
-using Pixels = std::set<Pixel>;
 
-std::string svg_text(const Draw& draw, std::string_view title = "picture")
+std::string svg_text(const Draw& draw)
 {
     String_output out;
     Qt_svg_fonts fonts;
-    Svg_canvas canvas(out, side, side, title, fonts);
+    Svg_canvas canvas(out, side, side, "picture", fonts);
     draw(canvas);
     canvas.finish();
     return out.written;
@@ -67,62 +62,21 @@ QImage svg_picture(const Draw& draw)
     return image;
 }
 
-int distance_squared(QRgb a, QRgb b)
-{
-    const int r = qRed(a) - qRed(b), g = qGreen(a) - qGreen(b), bl = qBlue(a) - qBlue(b);
-    return r * r + g * g + bl * bl;
-}
-
-// The pixels nearer to the ink than to white: a smoothed edge counts where
-// it is at least half covered.
-Pixels inked(const QImage& image, QRgb ink)
-{
-    Pixels pixels;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (distance_squared(image.pixel(x, y), ink) <
-                distance_squared(image.pixel(x, y), qRgb(255, 255, 255)))
-                pixels.insert({x, y});
-    return pixels;
-}
-
-// The pixels of `some` with no pixel of `others` at most one step away.
-Pixels strays(const Pixels& some, const Pixels& others)
-{
-    Pixels far;
-    for (const auto& [x, y] : some) {
-        bool near = false;
-        for (int dy = -1; dy <= 1 && !near; ++dy)
-            for (int dx = -1; dx <= 1 && !near; ++dx)
-                near = others.count({x + dx, y + dy}) != 0;
-        if (!near)
-            far.insert({x, y});
-    }
-    return far;
-}
-
-struct Bounds {
-    int left = side, top = side, right = -1, bottom = -1; // inclusive
-};
-
-Bounds bounds_of(const Pixels& pixels)
-{
-    Bounds b;
-    for (const auto& [x, y] : pixels) {
-        b.left = std::min(b.left, x);
-        b.right = std::max(b.right, x);
-        b.top = std::min(b.top, y);
-        b.bottom = std::max(b.bottom, y);
-    }
-    return b;
-}
-
 std::string listed(const Pixels& pixels)
 {
     std::string text;
     for (const auto& [x, y] : pixels)
         text += std::to_string(x) + "," + std::to_string(y) + " ";
     return text;
+}
+
+// The drawing with a red pen, as the cases below draw.
+Draw in_red(const Draw& draw)
+{
+    return [&draw](Canvas& canvas) {
+        canvas.set_pen_colour(red);
+        draw(canvas);
+    };
 }
 
 void line(Canvas& c, Screen_point from, Screen_point to)
@@ -200,18 +154,10 @@ TEST(Svg_canvas, CoversThePixelsThePainterCanvasPaints)
              c.set_pen_width(3);
              c.polyline(zigzag, 6);
          }},
-        {"pixels",
-         [](Canvas& c) {
-             for (int i = 0; i < 8; ++i)
-                 c.set_pixel({3 + 7 * i, 60 - 7 * i}, red);
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Draw draw = [&](Canvas& canvas) {
-            canvas.set_pen_colour(red);
-            c.draw(canvas);
-        };
+        const Draw draw = in_red(c.draw);
         const Pixels raster = inked(raster_picture(draw), qRgb(255, 0, 0));
         const Pixels svg = inked(svg_picture(draw), qRgb(255, 0, 0));
         ASSERT_FALSE(raster.empty());
@@ -251,10 +197,7 @@ TEST(Svg_canvas, StraightEdgesLandOnTheSamePixelsAsOnTheRaster)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Draw draw = [&](Canvas& canvas) {
-            canvas.set_pen_colour(red);
-            c.draw(canvas);
-        };
+        const Draw draw = in_red(c.draw);
         EXPECT_EQ(listed(inked(svg_picture(draw), qRgb(255, 0, 0))),
                   listed(inked(raster_picture(draw), qRgb(255, 0, 0))));
     }
