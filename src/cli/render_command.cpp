@@ -4,6 +4,8 @@
 #include "platform/errors.h"
 #include "platform/file_output.h"
 #include "platform/qt/painter_canvas.h"
+#include "platform/qt/qt_svg_fonts.h"
+#include "platform/svg_canvas.h"
 #include "view/paint_drawing.h"
 #include "view/view_state.h"
 
@@ -13,7 +15,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cctype>
@@ -51,38 +52,8 @@ void quiet_qt_messages(QtMsgType type, const QMessageLogContext&, const QString&
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-using Paint_job = std::function<void(QPainter&)>;
-
-// Characters XML 1.0 cannot carry in any form: the control bytes other than
-// tab, line feed and carriage return, and U+FFFE and U+FFFF.
-bool is_non_xml_control(unsigned char c)
-{
-    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
-}
-
-std::string without_non_xml_characters(std::string_view utf8)
-{
-    std::string kept;
-    kept.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (is_non_xml_control(static_cast<unsigned char>(utf8[i])))
-            continue;
-        if (utf8.substr(i, 2) == "\xEF\xBF" && i + 2 < utf8.size() &&
-            (utf8[i + 2] == '\xBE' || utf8[i + 2] == '\xBF')) {
-            i += 2;
-            continue;
-        }
-        kept += utf8[i];
-    }
-    return kept;
-}
-
-// The SVG generator writes its title as given, so markup in a file name is
-// escaped here.
-QString xml_escaped_title(std::string_view utf8)
-{
-    return QString::fromStdString(without_non_xml_characters(utf8)).toHtmlEscaped();
-}
+// Paints the drawing, if there is one to paint, on a canvas.
+using Paint_job = std::function<void(Canvas&)>;
 
 QByteArray png_picture(Image_size size, const Paint_job& paint)
 {
@@ -92,7 +63,10 @@ QByteArray png_picture(Image_size size, const Paint_job& paint)
                         std::to_string(size.height) + " pixels");
     image.fill(Qt::white);
     QPainter painter(&image);
-    paint(painter);
+    {
+        PainterCanvas canvas(painter);
+        paint(canvas);
+    }
     painter.end();
 
     QByteArray bytes;
@@ -103,32 +77,25 @@ QByteArray png_picture(Image_size size, const Paint_job& paint)
     return bytes;
 }
 
-QByteArray svg_picture(Image_size size, const std::string& title, const Paint_job& paint)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(QSize(size.width, size.height));
-    generator.setViewBox(QRect(0, 0, size.width, size.height));
-    // At 96 dots per inch a viewer shows one picture pixel per screen pixel.
-    generator.setResolution(96);
-    generator.setTitle(xml_escaped_title(title));
-    QPainter painter(&generator);
-    paint(painter);
-    painter.end();
-    // The drawing's texts arrive escaped but may hold control bytes.
-    const std::string kept = without_non_xml_characters(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    return QByteArray(kept.data(), static_cast<qsizetype>(kept.size()));
-}
-
 // Replaces the target only once every byte is written.
-void write_file(const std::string& path, const QByteArray& bytes)
+void write_png(const std::string& path, Image_size size, const Paint_job& paint)
 {
+    const QByteArray bytes = png_picture(size, paint);
     Replacing_file_output file(path);
     file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    file.commit();
+}
+
+// The picture goes to the file as it is drawn, so a drawing of any size needs
+// no more memory than the drawing itself; the target is replaced only once
+// every byte is written.
+void write_svg(const std::string& path, Image_size size, std::string_view title, const Paint_job& paint)
+{
+    Replacing_file_output file(path);
+    Qt_svg_fonts fonts;
+    Svg_canvas canvas(file, size.width, size.height, title, fonts);
+    paint(canvas);
+    canvas.finish();
     file.commit();
 }
 
@@ -186,18 +153,17 @@ int run_render(const Render_options& options)
         std::fprintf(stderr, "The drawing's extents give no view; nothing is drawn\n");
 
     const Paint_options paint_options{options.thick_lines, options.fill_closed, options.draw_vertices};
-    const Paint_job paint = [&](QPainter& painter) {
-        if (!fitted)
-            return;
-        PainterCanvas canvas(painter);
-        paint_drawing(canvas, lists, paint_options, view);
+    const Paint_job paint = [&](Canvas& canvas) {
+        if (fitted)
+            paint_drawing(canvas, lists, paint_options, view);
     };
 
     try {
         const std::string title = loaded.drawing ? display_text(loaded.drawing->name) : std::string();
-        write_file(options.output, options.format == Picture_format::png
-                                       ? png_picture(options.size, paint)
-                                       : svg_picture(options.size, title, paint));
+        if (options.format == Picture_format::png)
+            write_png(options.output, options.size, paint);
+        else
+            write_svg(options.output, options.size, title, paint);
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return exit_file_failed;

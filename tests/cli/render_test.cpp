@@ -2,6 +2,7 @@
 // puts the drawing's pixels, the SVG's primitives, and the exit statuses.
 
 #include "support/dxf_text.h"
+#include "support/pixel_sets.h"
 #include "support/run_command.h"
 #include "support/temp_file.h"
 #include "view/view_state.h"
@@ -9,6 +10,8 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -58,8 +61,6 @@ const std::string three_kinds = dxf_text({
     {21, "30"},     {0, "CIRCLE"},   {8, "0"},    {10, "20"}, {20, "15"},   {40, "10"},    {0, "TEXT"},
     {8, "0"},       {10, "0"},       {20, "30"},  {40, "5"},  {1, "Hello"}, {0, "ENDSEC"}, {0, "EOF"},
 });
-
-using Pixel = std::pair<int, int>;
 
 // The pixels line_to paints from a to b: the end point left out.
 std::set<Pixel> straight_line_pixels(Screen_point a, Screen_point b)
@@ -210,6 +211,46 @@ TEST(Cli_render, svg_parses_and_holds_the_drawings_primitives)
     EXPECT_EQ(elements["ellipse"] + elements["circle"], 1);
     EXPECT_EQ(elements["polyline"], 1);
     EXPECT_TRUE(texts.contains("Hello")) << texts.toStdString();
+}
+
+TEST(Cli_render, svg_shows_what_the_png_shows)
+{
+    // A line, a circle, an arc and a closed polyline in four colours.
+    const Temp_file drawing(dxf_text({
+        {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"},   {8, "0"},      {62, "1"},     {10, "0"},
+        {20, "0"},      {11, "90"},      {21, "35"},    {0, "CIRCLE"}, {8, "0"},      {62, "5"},
+        {10, "30"},     {20, "40"},      {40, "20"},    {0, "ARC"},    {8, "0"},      {62, "3"},
+        {10, "70"},     {20, "40"},      {40, "25"},    {50, "30"},    {51, "250"},   {0, "POLYLINE"},
+        {8, "0"},       {62, "6"},       {66, "1"},     {70, "1"},     {0, "VERTEX"}, {8, "0"},
+        {10, "10"},     {20, "55"},      {0, "VERTEX"}, {8, "0"},      {10, "95"},    {20, "60"},
+        {0, "VERTEX"},  {8, "0"},        {10, "80"},    {20, "5"},     {0, "SEQEND"}, {0, "ENDSEC"},
+        {0, "EOF"},
+    }));
+    for (const std::string options : {"", "--thick --fill --vertices"}) {
+        SCOPED_TRACE(options);
+        const fs::path png = drawing.folder() / "picture.png";
+        const fs::path svg = drawing.folder() / "picture.svg";
+        for (const fs::path& picture : {png, svg}) {
+            const Run_result run = run_cli("render " + quoted_path(drawing.path()) + " -o " +
+                                           quoted_path(picture) + " --size 300x200 " + options);
+            ASSERT_EQ(run.status, 0) << run.err;
+        }
+        QSvgRenderer renderer(QString::fromStdString(svg.string()));
+        ASSERT_TRUE(renderer.isValid());
+        QImage drawn(300, 200, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        renderer.render(&painter);
+        painter.end();
+
+        const Pixels from_png = inked(QImage(QString::fromStdString(png.string())));
+        const Pixels from_svg = inked(drawn);
+        ASSERT_FALSE(from_png.empty());
+        EXPECT_TRUE(strays(from_svg, from_png).empty()) << "ink in the SVG only";
+        EXPECT_TRUE(strays(from_png, from_svg).empty()) << "ink in the PNG only";
+        EXPECT_NEAR(static_cast<double>(from_svg.size()), static_cast<double>(from_png.size()),
+                    from_png.size() * 0.2);
+    }
 }
 
 TEST(Cli_render, exit_statuses_and_nothing_half_written)

@@ -1,25 +1,17 @@
 #include "platform/qt/painter_canvas.h"
 
 #include "geometry/display_text.h"
+#include "platform/canvas_shapes.h"
 
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numeric>
-#include <numbers>
 
 namespace {
 
 constexpr std::size_t max_cached_pens = 32;
-constexpr std::size_t max_cached_fonts = 512;
-// Em sizes beyond this only slow the glyph cache down; nobody reads such text.
-constexpr int max_em_pixels = 10000;
 // Above this box size the raster engine's own ellipse goes wrong; a path does not.
 constexpr long long largest_plain_ellipse = 1 << 15;
 // Above this box size whole-degree/16 arc angles are visibly off at the ends.
@@ -32,12 +24,6 @@ QColor to_qcolor(Screen_colour colour)
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-// Zero and negative widths draw as 1; absurd widths are capped.
-int effective_width(int width)
-{
-    return std::clamp(width, 1, 256);
-}
-
 // The file's bytes as shown. Most texts are plain ASCII and need no decoding.
 QString display_qstring(std::string_view bytes)
 {
@@ -45,18 +31,6 @@ QString display_qstring(std::string_view bytes)
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     const std::string shown = display_text(bytes);
     return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-}
-
-// Angle of the ray from the centre through p, in degrees counter-clockwise on
-// the screen, expressed as the ellipse's own parameter so that QPainter's arc
-// angles hit the ray also on ellipses that are not circles.
-double ray_angle_degrees(double centre_x, double centre_y, double semi_x, double semi_y, Screen_point p)
-{
-    const double dx = (p.X - centre_x) / semi_x;
-    const double dy = (centre_y - p.Y) / semi_y;
-    if (dx == 0.0 && dy == 0.0)
-        return 0.0;
-    return std::atan2(dy, dx) * 180.0 / std::numbers::pi;
 }
 
 // The segment to give a flat-capped 1-pixel QPainter pen so that it paints
@@ -80,22 +54,6 @@ QLineF one_pixel_segment(Screen_point from, Screen_point to)
     return QLineF(on_grid(from.X + dx * shift), from.Y + 0.5, on_grid(to.X + dx * shift), to.Y + 0.5);
 }
 
-// Whether start and end lie on one ray from the centre, decided exactly by
-// comparing their directions in lowest terms; the centre is given doubled so
-// that it stays whole. A point at the centre gives no ray and counts as any,
-// so the arc becomes the whole ellipse.
-bool same_ray(long long centre_x2, long long centre_y2, Screen_point start, Screen_point end)
-{
-    long long sx = 2LL * start.X - centre_x2, sy = 2LL * start.Y - centre_y2;
-    long long ex = 2LL * end.X - centre_x2, ey = 2LL * end.Y - centre_y2;
-    const long long start_divisor = std::gcd(sx, sy), end_divisor = std::gcd(ex, ey);
-    if (start_divisor == 0 || end_divisor == 0)
-        return true;
-    sx /= start_divisor, sy /= start_divisor;
-    ex /= end_divisor, ey /= end_divisor;
-    return sx == ex && sy == ey;
-}
-
 } // namespace
 
 PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
@@ -106,6 +64,7 @@ PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
     const QRect device_rect(0, 0, device->width(), device->height());
     const QTransform transform = painter_.combinedTransform();
     visible_ = transform.isIdentity() ? device_rect : transform.inverted().mapRect(device_rect);
+    area_ = Pixel_area{visible_.left(), visible_.top(), visible_.right(), visible_.bottom()};
 
     pens_.reserve(max_cached_pens);
     painter_.setPen(cached_pen(pen_colour_, pen_width_));
@@ -115,7 +74,7 @@ PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
 
 std::optional<Pixel_area> PainterCanvas::visible_area() const
 {
-    return Pixel_area{visible_.left(), visible_.top(), visible_.right(), visible_.bottom()};
+    return area_;
 }
 
 void PainterCanvas::set_pen_colour(Screen_colour colour)
@@ -173,11 +132,10 @@ void PainterCanvas::line_to(Screen_point p)
     position_ = p;
     if (from == p)
         return; // the end point is left out, so nothing remains
-    if (outside(std::min(from.X, p.X), std::min(from.Y, p.Y), std::max<long long>(from.X, p.X) + 1,
-                std::max<long long>(from.Y, p.Y) + 1))
+    if (segment_misses(area_, from, p, pen_width_))
         return;
     use_line_pen();
-    if (effective_width(pen_width_) == 1)
+    if (effective_pen_width(pen_width_) == 1)
         painter_.drawLine(one_pixel_segment(from, p));
     else
         painter_.drawLine(QPoint(from.X, from.Y), QPoint(p.X, p.Y));
@@ -189,7 +147,7 @@ void PainterCanvas::ellipse(Screen_point a, Screen_point b)
     const long long top = std::min(a.Y, b.Y);
     const long long right = std::max(a.X, b.X);
     const long long bottom = std::max(a.Y, b.Y);
-    if (right - left < 1 || bottom - top < 1 || outside(left, top, right, bottom))
+    if (right - left < 1 || bottom - top < 1 || box_misses(area_, left, top, right, bottom, pen_width_))
         return;
     use_line_pen();
     // QPainter's rectangle includes its right and bottom edge: one less each way.
@@ -206,41 +164,31 @@ void PainterCanvas::ellipse(Screen_point a, Screen_point b)
 
 void PainterCanvas::arc(Screen_point a, Screen_point b, Screen_point start, Screen_point end)
 {
-    const long long left = std::min(a.X, b.X);
-    const long long top = std::min(a.Y, b.Y);
-    const long long right = std::max(a.X, b.X);
-    const long long bottom = std::max(a.Y, b.Y);
-    if (right - left < 1 || bottom - top < 1 || outside(left, top, right, bottom))
+    const Shape_box box = shape_box(a, b);
+    if (box.width() < 1 || box.height() < 1 ||
+        box_misses(area_, box.left, box.top, box.right, box.bottom, pen_width_))
         return;
-
-    const double centre_x = (static_cast<double>(left) + static_cast<double>(right)) / 2.0;
-    const double centre_y = (static_cast<double>(top) + static_cast<double>(bottom)) / 2.0;
-    const double semi_x = static_cast<double>(right - left) / 2.0;
-    const double semi_y = static_cast<double>(bottom - top) / 2.0;
-    const double start_degrees = ray_angle_degrees(centre_x, centre_y, semi_x, semi_y, start);
-    const double end_degrees = ray_angle_degrees(centre_x, centre_y, semi_x, semi_y, end);
-    double sweep = std::fmod(end_degrees - start_degrees + 720.0, 360.0);
-    if (same_ray(left + right, top + bottom, start, end))
-        sweep = 360.0;
+    const Arc_sweep sweep = arc_sweep(box, start, end);
 
     use_line_pen();
-    const QRectF rect(static_cast<double>(left), static_cast<double>(top),
-                      static_cast<double>(right - left - 1), static_cast<double>(bottom - top - 1));
-    if (right - left <= largest_plain_arc && bottom - top <= largest_plain_arc) {
-        const int start16 = static_cast<int>(std::lround(start_degrees * 16.0));
-        const int sweep16 = std::clamp(static_cast<int>(std::lround(sweep * 16.0)), 1, sixteenths_per_turn);
+    const QRectF rect(static_cast<double>(box.left), static_cast<double>(box.top),
+                      static_cast<double>(box.width() - 1), static_cast<double>(box.height() - 1));
+    if (box.width() <= largest_plain_arc && box.height() <= largest_plain_arc) {
+        const int start16 = static_cast<int>(std::lround(sweep.start_degrees * 16.0));
+        const int sweep16 =
+            std::clamp(static_cast<int>(std::lround(sweep.sweep_degrees * 16.0)), 1, sixteenths_per_turn);
         painter_.drawArc(rect, start16, sweep16);
         return;
     }
     path_.clear();
-    path_.arcMoveTo(rect, start_degrees);
-    path_.arcTo(rect, start_degrees, sweep);
+    path_.arcMoveTo(rect, sweep.start_degrees);
+    path_.arcTo(rect, sweep.start_degrees, sweep.sweep_degrees);
     painter_.strokePath(path_, painter_.pen());
 }
 
 void PainterCanvas::polygon(const Screen_point* points, int count)
 {
-    if (count <= 0 || points_outside(points, count))
+    if (count <= 0 || points_miss(area_, points, count, pen_width_))
         return;
     use_line_pen();
     painter_.drawPolygon(to_qpoints(points, count), count);
@@ -248,10 +196,10 @@ void PainterCanvas::polygon(const Screen_point* points, int count)
 
 void PainterCanvas::polyline(const Screen_point* points, int count)
 {
-    if (count <= 1 || points_outside(points, count))
+    if (count <= 1 || points_miss(area_, points, count, pen_width_))
         return;
     use_line_pen();
-    if (effective_width(pen_width_) > 1) {
+    if (effective_pen_width(pen_width_) > 1) {
         painter_.drawPolyline(to_qpoints(points, count), count);
         return;
     }
@@ -268,17 +216,10 @@ void PainterCanvas::text_out(Screen_point top_left, std::string_view text)
 {
     if (text.empty() || font_height_ == 0)
         return;
-    // The cell is at most half as high again as the height asked for: text
-    // that cannot reach the device even then needs no font.
-    const long long most_cell = (std::abs(static_cast<long long>(font_height_)) + 4) * 3 / 2;
-    if (outside(top_left.X, top_left.Y, top_left.X + static_cast<long long>(text.size()) * most_cell * 2,
-                static_cast<long long>(top_left.Y) + most_cell))
+    if (text_misses(area_, top_left, text.size(), highest_text_cell(font_height_), pen_width_))
         return;
-    const Font_entry& font = current_font();
-    // No glyph is wider than two cells, which bounds where the text can reach.
-    const long long widest = static_cast<long long>(text.size()) * font.cell_height * 2;
-    if (outside(top_left.X, top_left.Y, top_left.X + widest,
-                static_cast<long long>(top_left.Y) + font.cell_height))
+    const Cell_font& font = current_font();
+    if (text_misses(area_, top_left, text.size(), font.cell_height, pen_width_))
         return;
     use_text_pen();
     painter_.drawText(QPoint(top_left.X, top_left.Y + font.ascent), display_qstring(text));
@@ -293,7 +234,7 @@ void PainterCanvas::set_pixel(Screen_point p, Screen_colour colour)
 
 void PainterCanvas::use_line_pen()
 {
-    use_pen(pen_colour_, effective_width(pen_width_));
+    use_pen(pen_colour_, effective_pen_width(pen_width_));
 }
 
 void PainterCanvas::use_text_pen()
@@ -315,7 +256,7 @@ void PainterCanvas::use_pen(Screen_colour colour, int width)
 // Pens are kept, so switching between a few colours rebuilds nothing.
 const QPen& PainterCanvas::cached_pen(Screen_colour colour, int width)
 {
-    width = effective_width(width);
+    width = effective_pen_width(width);
     for (const Cached_pen& cached : pens_)
         if (cached.colour == colour && cached.width == width)
             return cached.pen;
@@ -332,67 +273,13 @@ const QPen& PainterCanvas::cached_pen(Screen_colour colour, int width)
     return slot.pen;
 }
 
-const PainterCanvas::Font_entry& PainterCanvas::current_font()
+const Cell_font& PainterCanvas::current_font()
 {
     if (font_ != nullptr)
         return *font_;
-    const long long key =
-        (static_cast<long long>(font_face_) << 32) | static_cast<std::uint32_t>(font_height_);
-    auto found = fonts_.find(key);
-    if (found == fonts_.end()) {
-        if (fonts_.size() >= max_cached_fonts)
-            fonts_.clear();
-        found = fonts_.emplace(key, make_font(font_face_, font_height_)).first;
-    }
-    font_ = &found->second;
+    font_ = &fonts_.font(font_face_, font_height_);
     painter_.setFont(font_->font);
     return *font_;
-}
-
-// A positive height is the cell height (ascent plus descent) in pixels; a
-// negative one is the em size. The cell per em is measured from the face.
-PainterCanvas::Font_entry PainterCanvas::make_font(Font_face face, int height)
-{
-    QFont font = face == Font_face::serif ? QFont(QStringLiteral("DejaVu Serif"))
-                                          : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(face == Font_face::serif ? QFont::Serif : QFont::TypeWriter);
-    font.setStyleStrategy(QFont::NoAntialias);
-
-    int em = 0;
-    if (height > 0) {
-        double& cell_per_em = cell_per_em_[static_cast<std::size_t>(face)];
-        if (cell_per_em == 0.0) {
-            font.setPixelSize(1000);
-            cell_per_em = std::max(QFontMetricsF(font).height() / 1000.0, 0.5);
-        }
-        em = static_cast<int>(std::lround(height / cell_per_em));
-        font.setPixelSize(std::clamp(em, 1, max_em_pixels));
-        // Rounded metrics can overshoot by a pixel; the cell must not.
-        if (em > 1 && em <= max_em_pixels && QFontMetrics(font).height() > height)
-            --em;
-    } else {
-        em = height == std::numeric_limits<int>::min() ? max_em_pixels : -height;
-    }
-    font.setPixelSize(std::clamp(em, 1, max_em_pixels));
-    const QFontMetrics metrics(font);
-    return Font_entry{font, metrics.ascent(), metrics.height()};
-}
-
-bool PainterCanvas::outside(long long left, long long top, long long right, long long bottom) const
-{
-    const long long margin = effective_width(pen_width_) + 2;
-    return right < visible_.left() - margin || left > visible_.right() + margin ||
-           bottom < visible_.top() - margin || top > visible_.bottom() + margin;
-}
-
-bool PainterCanvas::points_outside(const Screen_point* points, int count) const
-{
-    const auto [min_x, max_x] = std::minmax_element(
-        points, points + count, [](const Screen_point& a, const Screen_point& b) { return a.X < b.X; });
-    const auto [min_y, max_y] = std::minmax_element(
-        points, points + count, [](const Screen_point& a, const Screen_point& b) { return a.Y < b.Y; });
-    return outside(min_x->X, min_y->Y, static_cast<long long>(max_x->X) + 1,
-                   static_cast<long long>(max_y->Y) + 1);
 }
 
 const QPoint* PainterCanvas::to_qpoints(const Screen_point* points, int count)

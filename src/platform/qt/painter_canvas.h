@@ -1,16 +1,14 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/qt/cell_fonts.h"
 
-#include <QFont>
 #include <QLineF>
 #include <QPainterPath>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
 
-#include <array>
-#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -58,25 +56,18 @@ private:
     struct Box {
         long long left, top, right, bottom; // right and bottom excluded
     };
-    struct Font_entry {
-        QFont font;
-        int ascent = 0;
-        int cell_height = 0;
-    };
 
     void use_line_pen();
     void use_text_pen();
     void use_pen(Screen_colour colour, int width);
     const QPen& cached_pen(Screen_colour colour, int width);
-    const Font_entry& current_font();
-    Font_entry make_font(Font_face face, int height);
+    const Cell_font& current_font();
 
-    bool outside(long long left, long long top, long long right, long long bottom) const;
-    bool points_outside(const Screen_point* points, int count) const;
     const QPoint* to_qpoints(const Screen_point* points, int count);
 
     QPainter& painter_;
-    QRect visible_; // the device in painter coordinates
+    QRect visible_;   // the device in painter coordinates
+    Pixel_area area_; // the same, for the tests of what shapes can reach
 
     Screen_colour pen_colour_ = 0;
     int pen_width_ = 1;
@@ -87,7 +78,7 @@ private:
     int font_height_ = 16;
     Screen_colour font_colour_ = 0;
     Font_face font_face_ = Font_face::serif;
-    const Font_entry* font_ = nullptr; // the entry set on the painter, or none yet
+    const Cell_font* font_ = nullptr; // the font set on the painter, or none yet
 
     // What the painter holds now: text and lines share the painter's one pen.
     Screen_colour painter_pen_colour_ = 0;
@@ -100,8 +91,7 @@ private:
     };
     std::vector<Cached_pen> pens_;
     std::size_t next_pen_slot_ = 0;
-    std::unordered_map<long long, Font_entry> fonts_;
-    std::array<double, 2> cell_per_em_{}; // measured cell height per em pixel, by face
+    Cell_fonts fonts_;
 
     std::vector<QPoint> points_;   // reused for polygons and thick polylines
     std::vector<QLineF> segments_; // reused for thin polylines

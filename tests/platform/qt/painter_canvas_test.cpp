@@ -1,6 +1,7 @@
 #include "platform/qt/painter_canvas.h"
 
 #include "entities/line_circle_arc.h"
+#include "support/pixel_sets.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -24,9 +25,6 @@ constexpr Screen_colour red = 0x0000FF; // 0x00BBGGRR
 constexpr Screen_colour blue = 0xFF0000;
 constexpr QRgb white_rgb = 0xFFFFFFFF;
 
-using Pixel = std::pair<int, int>;
-using Pixels = std::set<Pixel>;
-
 QImage white_image(int width = 40, int height = 40)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -42,22 +40,6 @@ Pixels painted(const QImage& image)
             if (image.pixel(x, y) != white_rgb)
                 result.insert({x, y});
     return result;
-}
-
-struct Bounds {
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN; // inclusive
-};
-
-Bounds bounds_of(const Pixels& pixels)
-{
-    Bounds b;
-    for (const auto& [x, y] : pixels) {
-        b.left = std::min(b.left, x);
-        b.right = std::max(b.right, x);
-        b.top = std::min(b.top, y);
-        b.bottom = std::max(b.bottom, y);
-    }
-    return b;
 }
 
 // Paints on a white image through the canvas and returns the image.
