@@ -131,7 +131,9 @@ std::uint32_t grid_step(double value, double low, double span)
     if (!(span > 0))
         return 0;
     const double t = (value - low) / span * 65535.0;
-    return static_cast<std::uint32_t>(std::clamp(t, 0.0, 65535.0));
+    if (!(t > 0)) // NaN too, when the spread overflows to infinity
+        return 0;
+    return static_cast<std::uint32_t>(std::min(t, 65535.0));
 }
 
 } // namespace

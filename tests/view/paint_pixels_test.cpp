@@ -162,4 +162,23 @@ TEST(Paint_pixels, a_list_changed_after_a_paint_paints_its_new_entities)
     expect_same_pixels(pointers(lists), view, "after moving");
 }
 
+// Entities near the ends of the double range: their spread overflows to
+// infinity, which the index must still order.
+TEST(Paint_pixels, a_list_spanning_the_whole_double_range_paints_as_the_plain_paint)
+{
+    constexpr double huge = 1.7e308;
+    auto list = std::make_unique<Entity_List>("List_far");
+    for (int i = 0; i < 40; ++i) {
+        const double side = i % 2 == 0 ? huge : -huge;
+        list->add_entity_to_list(
+            std::make_unique<Line_>(make_point3D(side, -side, 0), make_point3D(i, i, 0), 1));
+        list->add_entity_to_list(std::make_unique<Circle_>(make_point3D(i * 10.0, 0, 0), 5, 2));
+    }
+    std::vector<std::unique_ptr<Entity_List>> lists;
+    lists.push_back(std::move(list));
+    Zoom_view view;
+    view.fit_to_extents({width, height}, 20, 20, -500, 500, -300, 300);
+    expect_same_pixels(pointers(lists), view, "far");
+}
+
 } // namespace
