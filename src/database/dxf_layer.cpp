@@ -82,10 +82,28 @@ Entity_List& DXF_Layer::create_or_find_list_type(std::string_view list_name)
     return make_list(list_name);
 }
 
+Entity_List& DXF_Layer::list_for_class(const char* class_name)
+{
+    for (std::size_t i = 0; i < class_list_count_; ++i) {
+        if (class_lists_[i].class_name == class_name)
+            return *class_lists_[i].list;
+    }
+    Entity_List& list = create_or_find_list_type(class_name);
+    if (class_list_count_ < remembered_classes)
+        class_lists_[class_list_count_++] = {class_name, &list};
+    return list;
+}
+
+void DXF_Layer::forget_lists_of_classes()
+{
+    class_list_count_ = 0;
+    last_index_ = -1;
+}
+
 bool DXF_Layer::add_entity_to_layer(std::unique_ptr<DXF_Entity> entity)
 {
     DXF_Entity& filed = *entity;
-    create_or_find_list_type(filed.class_name()).add_entity_to_list(std::move(entity));
+    list_for_class(filed.class_name()).add_entity_to_list(std::move(entity));
     filed.resolve_colour(layer_colour);
     return true;
 }
@@ -116,7 +134,7 @@ std::unique_ptr<Entity_List> DXF_Layer::take_list_at(int index)
     std::unique_ptr<Entity_List> removed = std::move(entity_lists_[static_cast<std::size_t>(index)]);
     entity_lists_.erase(entity_lists_.begin() + at);
     entity_names_.erase(entity_names_.begin() + at);
-    last_index_ = -1;
+    forget_lists_of_classes();
     return removed;
 }
 
@@ -134,11 +152,14 @@ void DXF_Layer::remove_empty_lists()
             entity_lists_[i].reset();
             continue;
         }
-        entity_lists_[kept] = std::move(entity_lists_[i]);
-        entity_names_[kept] = std::move(entity_names_[i]);
+        // A string moved onto itself comes out empty.
+        if (kept != i) {
+            entity_lists_[kept] = std::move(entity_lists_[i]);
+            entity_names_[kept] = std::move(entity_names_[i]);
+        }
         ++kept;
     }
     entity_lists_.resize(kept);
     entity_names_.resize(kept);
-    last_index_ = -1;
+    forget_lists_of_classes();
 }

@@ -3,6 +3,8 @@
 #include "database/entity_list.h"
 #include "geometry/point3d.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,6 +78,8 @@ public:
 private:
     Entity_List& make_list(std::string_view list_name);
     void append(std::unique_ptr<Entity_List> list);
+    Entity_List& list_for_class(const char* class_name);
+    void forget_lists_of_classes();
 
     std::vector<std::string> entity_names_;
     std::vector<std::unique_ptr<Entity_List>> entity_lists_;
@@ -84,4 +88,15 @@ private:
     // stays first); removals clear it.
     mutable std::string last_name_;
     mutable int last_index_ = -1;
+    // The lists entities were filed in, by the address of their class name:
+    // each class gives one constant text, so filing an entity finds its list
+    // without comparing letters, in the layer itself. Appends keep entries
+    // valid; removals clear them.
+    struct Class_list {
+        const char* class_name;
+        Entity_List* list;
+    };
+    static constexpr std::size_t remembered_classes = 8;
+    std::array<Class_list, remembered_classes> class_lists_{};
+    std::size_t class_list_count_ = 0;
 };

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class Thinking_bar;
 
@@ -46,20 +51,17 @@ public:
         // one before their LF: they are used where they lie, without a copy.
         const char* start = buffer_ + buffer_pos_;
         const char* const end = buffer_ + bytes_in_buffer_;
+        std::int32_t length = 0;
         int carriage_returns = 0;
-        for (const char* p = start; p != end; ++p) {
-            if (*p == '\n') {
-                auto length = static_cast<std::int32_t>(p - start);
-                if (carriage_returns != 0 && (carriage_returns > 1 || p[-1] != '\r'))
-                    return take_line_dropping_cr(start, length);
-                length -= carriage_returns;
-                line_data_ = start;
-                line_length_ = length < max_line_length ? length : max_line_length;
-                buffer_pos_ += static_cast<std::int32_t>(p - start) + 1;
-                ++line_number_;
-                return status_ == 0;
-            }
-            carriage_returns += *p == '\r';
+        if (find_line_end(start, end, length, carriage_returns)) {
+            if (carriage_returns > 1)
+                return take_line_dropping_cr(start, length);
+            const std::int32_t kept = length - carriage_returns;
+            line_data_ = start;
+            line_length_ = kept < max_line_length ? kept : max_line_length;
+            buffer_pos_ += length + 1;
+            ++line_number_;
+            return status_ == 0;
         }
         return next_line_across_blocks();
     }
@@ -90,6 +92,45 @@ public:
     void rewind_to_mark();
 
 private:
+    // The offset of the first LF in [start, end), and in carriage_returns 0
+    // when no CR comes before it, 1 when one comes right before it, more when
+    // others come; false when there is no LF.
+    static bool find_line_end(const char* start, const char* end, std::int32_t& length, int& carriage_returns)
+    {
+        const char* p = start;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time while sixteen remain: a line is rarely
+        // longer, and most DXF lines are far shorter.
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        for (; end - p >= 16; p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const auto lf_bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+            const auto cr_bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+            if (lf_bits != 0) {
+                const int offset = std::countr_zero(lf_bits);
+                const unsigned cr_before = cr_bits & ((1u << offset) - 1);
+                if (cr_before != 0)
+                    carriage_returns += cr_before == 1u << (offset - 1) ? 1 : 2;
+                length = static_cast<std::int32_t>(p - start) + offset;
+                return true;
+            }
+            if (cr_bits != 0)
+                carriage_returns = 2;
+        }
+#endif
+        for (; p != end; ++p) {
+            if (*p == '\n') {
+                length = static_cast<std::int32_t>(p - start);
+                if (carriage_returns == 1 && p[-1] != '\r')
+                    carriage_returns = 2;
+                return true;
+            }
+            carriage_returns += *p == '\r';
+        }
+        return false;
+    }
+
     void fetch_chunk();
     void take_chunk_from_memory();
     void start_progress(std::int64_t size);

@@ -3,6 +3,7 @@
 #include "dxf_read/block_library.h"
 #include "dxf_read/dxf_line_source.h"
 #include "dxf_read/dxf_read_exception.h"
+#include "dxf_read/layer_name_index.h"
 #include "dxf_read/message_list.h"
 #include "dxf_read/read_options.h"
 #include "geometry/point3d.h"
@@ -20,12 +21,6 @@
 class DXF_Entity;
 class DXF_Layer;
 class abstract_entity;
-
-// Hashes any string-like key, so a lookup by string_view copies nothing.
-struct Transparent_string_hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
 
 // The layers of a drawing, in file order, owned.
 using Layer_sequence = std::vector<std::unique_ptr<DXF_Layer>>;
@@ -202,7 +197,7 @@ private:
     Layer_sequence layers_;
     // First index of each layer name, so entity lookups stay fast with many
     // layers; kept beside layers_, which keeps the file order.
-    std::unordered_map<std::string, int, Transparent_string_hash, std::equal_to<>> first_layer_index_;
+    Layer_name_index first_layer_index_;
     // The layer the last entity was filed in (the first of its name), or -1.
     int last_entity_layer_ = -1;
     double aspect_ratio_ = 1.0;

@@ -9,6 +9,12 @@ bool is_known_section(std::string_view name)
     return name == "HEADER" || name == "TABLES" || name == "BLOCKS" || name == "ENTITIES";
 }
 
+// The name of each layer by index, as the name index asks for it.
+auto names_of(const Layer_sequence& layers)
+{
+    return [&layers](int index) -> std::string_view { return layers[static_cast<std::size_t>(index)]->name; };
+}
+
 } // namespace
 
 void DXF_Reader::report(std::string_view text)
@@ -21,14 +27,13 @@ int DXF_Reader::add_layer(std::string_view layer_name)
 {
     const int index = static_cast<int>(layers_.size());
     layers_.push_back(std::make_unique<DXF_Layer>(std::string(layer_name)));
-    first_layer_index_.try_emplace(std::string(layer_name), index);
+    first_layer_index_.add(layer_name, index, names_of(layers_));
     return index;
 }
 
 int DXF_Reader::find_layer(std::string_view layer_name) const
 {
-    const auto found = first_layer_index_.find(layer_name);
-    return found == first_layer_index_.end() ? -1 : found->second;
+    return first_layer_index_.find(layer_name, names_of(layers_));
 }
 
 bool DXF_Reader::find_section(std::string_view section_name)

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 #include <new>
-#include <vector>
+#include <sys/mman.h>
 
 #if DXFSCOPE_POOL_POISONS_FREE_SLOTS
 #include <sanitizer/asan_interface.h>
@@ -33,6 +33,25 @@ void unpoison(void* p, std::size_t size)
     (void)p;
     (void)size;
 #endif
+}
+
+// A block for slots; it stays with the program. Where the system can, its
+// pages are made present in one call: in a virtual machine a page fault on
+// each page, as slots are first written, costs far more. The general
+// allocator serves builds with AddressSanitizer, whose leak check looks for
+// owners of other memory only there.
+char* new_block()
+{
+#if defined(MAP_POPULATE)
+    if (!entity_pool::poisons_free_slots) {
+        void* block = ::mmap(nullptr, block_bytes, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (block == MAP_FAILED)
+            throw std::bad_alloc();
+        return static_cast<char*>(block);
+    }
+#endif
+    return static_cast<char*>(::operator new(block_bytes));
 }
 
 // The slots of one size: a chain of freed slots, threaded through the slots
@@ -69,9 +88,7 @@ private:
 
     void start_block()
     {
-        blocks_.reserve(blocks_.size() + 1);
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(block_bytes));
-        unused_ = blocks_.back().get();
+        unused_ = new_block();
         block_end_ = unused_ + block_bytes;
         poison(unused_, block_bytes);
     }
@@ -79,7 +96,6 @@ private:
     Freed_slot* freed_ = nullptr;
     char* unused_ = nullptr;
     char* block_end_ = nullptr;
-    std::vector<std::unique_ptr<char[]>> blocks_;
 };
 
 std::size_t slot_bytes_for(std::size_t size)

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include "geometry/bulge_arc.h"
@@ -107,14 +108,57 @@ void Polyline_::store_bulges(const double* bulges)
     }
 }
 
+namespace {
+
+constexpr double int32_limit = 2147483647.0;
+
+// c as a whole number of thousandths, when that number fits 32 bits and
+// dividing it by 1000 gives c back to the bit (so -0.0, NaN and values with
+// more decimals have none).
+std::optional<std::int32_t> whole_thousandths(double c, double thousandths_per_unit)
+{
+    const double scaled = c * thousandths_per_unit;
+    if (!(scaled > -int32_limit && scaled < int32_limit))
+        return std::nullopt;
+    const auto thousandths = static_cast<std::int32_t>(std::lround(scaled));
+    if (std::bit_cast<std::uint64_t>(thousandths / thousandths_per_unit) != std::bit_cast<std::uint64_t>(c))
+        return std::nullopt;
+    return thousandths;
+}
+
+} // namespace
+
+bool Polyline_::store_in_thousandths(const Point3D* points)
+{
+    const auto count = static_cast<std::size_t>(numvertices_);
+    auto slots = std::make_unique_for_overwrite<double[]>(count + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<std::int32_t> x = whole_thousandths(points[i].x, thousandths_per_unit);
+        const std::optional<std::int32_t> y =
+            x ? whole_thousandths(points[i].y, thousandths_per_unit) : std::nullopt;
+        if (!y)
+            return false;
+        const std::int32_t xy[2] = {*x, *y};
+        std::memcpy(slots.get() + i, xy, sizeof xy);
+    }
+    slots[count] = points[0].z;
+    coordinates_ = std::move(slots);
+    layout_ = Vertex_layout::thousandths;
+    return true;
+}
+
 void Polyline_::store_vertices(const Point3D* points)
 {
     if (numvertices_ == 0) {
         return;
     }
     const auto count = static_cast<std::size_t>(numvertices_);
-    flat_ = all_at_one_z(points, numvertices_);
-    if (flat_) {
+    const bool flat = all_at_one_z(points, numvertices_);
+    if (flat && store_in_thousandths(points)) {
+        return;
+    }
+    if (flat) {
+        layout_ = Vertex_layout::flat;
         coordinates_ = std::make_unique_for_overwrite<double[]>(2 * count + 1);
         for (std::size_t i = 0; i < count; ++i) {
             coordinates_[2 * i] = points[i].x;
@@ -122,6 +166,7 @@ void Polyline_::store_vertices(const Point3D* points)
         }
         coordinates_[2 * count] = points[0].z;
     } else {
+        layout_ = Vertex_layout::full;
         coordinates_ = std::make_unique_for_overwrite<double[]>(3 * count);
         for (std::size_t i = 0; i < count; ++i) {
             coordinates_[3 * i] = points[i].x;

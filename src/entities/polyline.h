@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,12 +59,20 @@ public:
     // Vertex i (0 to numvertices() - 1) exactly as given to the constructor.
     Point3D vertex(int i) const
     {
-        if (flat_) {
-            const double* xy = coordinates_.get() + 2 * i;
-            return {xy[0], xy[1], coordinates_[2 * static_cast<std::size_t>(numvertices_)]};
+        const auto at = static_cast<std::size_t>(i);
+        const double* slots = coordinates_.get();
+        switch (layout_) {
+        case Vertex_layout::thousandths: {
+            std::int32_t xy[2];
+            std::memcpy(xy, slots + at, sizeof xy);
+            return {xy[0] / thousandths_per_unit, xy[1] / thousandths_per_unit, slots[numvertices_]};
         }
-        const double* xyz = coordinates_.get() + 3 * i;
-        return {xyz[0], xyz[1], xyz[2]};
+        case Vertex_layout::flat:
+            return {slots[2 * at], slots[2 * at + 1], slots[2 * static_cast<std::size_t>(numvertices_)]};
+        case Vertex_layout::full:
+            break;
+        }
+        return {slots[3 * at], slots[3 * at + 1], slots[3 * at + 2]};
     }
 
     // The bulge of the segment starting at vertex i; 0 when straight.
@@ -80,15 +89,23 @@ private:
     void draw_with_arcs(Canvas& canvas, coord_convert map_fn) const;
     bool inside_with_arcs(const Point3D& p) const;
 
-    // Copies the first numvertices_ points in the layout described below.
+    // Copies the first numvertices_ points in the smallest layout below that
+    // gives each of them back exactly.
     void store_vertices(const Point3D* points);
+    bool store_in_thousandths(const Point3D* points);
 
     // Most polylines lie at one z (a 2D polyline has a single elevation), so
-    // when every vertex has the same z the array holds x and y of each vertex
-    // followed by that z once: x0 y0 x1 y1 ... z. Otherwise it holds x, y and
-    // z of each vertex. This saves a third of the vertex memory of a typical
-    // drawing; vertex() hides the difference.
-    bool flat_ = true;
+    // when every vertex has the same z the array ends with that z once,
+    // after x and y of each vertex: x0 y0 x1 y1 ... z (flat); otherwise it
+    // holds x, y and z of each vertex (full). Most drawings give coordinates
+    // to a few decimals, so when every x and y is a whole number of
+    // thousandths that fits 32 bits, and dividing it by 1000 gives back the
+    // very same double, each vertex keeps x and y as two such integers in one
+    // 8-byte slot, followed by z (thousandths): half the memory of flat.
+    // vertex() hides the difference.
+    enum class Vertex_layout : std::uint8_t { thousandths, flat, full };
+    static constexpr double thousandths_per_unit = 1000.0;
+    Vertex_layout layout_ = Vertex_layout::flat;
     std::int32_t numvertices_ = 0;
     std::unique_ptr<double[]> coordinates_;
 

@@ -98,6 +98,17 @@ TEST(DxfLayer, DeleteWithAndWithoutFreeing)
     EXPECT_EQ(entity_lists_in_memory, lists - 1);
     EXPECT_EQ(entities_in_memory, entities - 2);
     EXPECT_EQ(layer.num_lists(), 0);
+
+    // Entities of the classes whose lists went get new lists.
+    layer.add_entity_to_layer(std::make_unique<Circle_>(pt(0, 0), 1, 1));
+    layer.add_entity_to_layer(line(1));
+    EXPECT_EQ(kept[0]->num_entities(), 1);
+    EXPECT_EQ(layer.entity_names(), (std::vector<std::string>{"Circle_", "Line_"}));
+    layer.remove_empty_lists();
+    layer.entity_lists()[0]->take_entities();
+    layer.remove_empty_lists();
+    layer.add_entity_to_layer(std::make_unique<Circle_>(pt(0, 0), 1, 1));
+    EXPECT_EQ(layer.entity_names(), (std::vector<std::string>{"Line_", "Circle_"}));
 }
 
 TEST(DxfLayer, AddEntityListRefusesASecondListOfTheSameName)

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -128,6 +129,47 @@ TEST(DxfLineSource, MemoryLikeAFileOverManyChunks)
                     std::string(static_cast<std::size_t>(i % 300), 'q') + "\n";
     const std::vector<Line_read> lines = all_lines(contents);
     EXPECT_EQ(lines.size(), std::count(contents.begin(), contents.end(), '\n') + 1u);
+}
+
+// What the rules give, line by line: each LF ends a line, every CR is
+// dropped, a line keeps its first 255 bytes and the bytes after the last LF
+// are the cut line that fails.
+std::vector<Line_read> lines_by_the_rules(const std::string& contents)
+{
+    std::vector<Line_read> lines;
+    std::string line;
+    for (const char c : contents) {
+        if (c == '\n') {
+            lines.push_back({line.substr(0, DXF_line_source::max_line_length), true});
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    lines.push_back({line.substr(0, DXF_line_source::max_line_length), false});
+    return lines;
+}
+
+TEST(DxfLineSource, LineEndsAnywhereInLongRunsOfBytes)
+{
+    // Lines of every length up to past 255, with CRs and LFs at every place a
+    // scan many bytes at a time can meet them, across many blocks.
+    std::uint32_t state = 12345;
+    const auto next_random = [&state] { return state = state * 1103515245u + 12345u, state >> 16; };
+    const char alphabet[] = {'\n', '\r', 'x', 'y', '0', ' '};
+    for (const int line_scale : {4, 20, 300}) {
+        std::string contents;
+        while (contents.size() < 20'000) {
+            const auto length = next_random() % static_cast<std::uint32_t>(line_scale);
+            for (std::uint32_t i = 0; i < length; ++i)
+                contents += alphabet[2 + next_random() % 4];
+            // Line ends of each kind, sometimes with a stray CR before them.
+            if (next_random() % 5 == 0)
+                contents += '\r';
+            contents += next_random() % 3 == 0 ? "\r\n" : std::string(1, alphabet[next_random() % 2]);
+        }
+        EXPECT_EQ(all_lines(contents), lines_by_the_rules(contents)) << "line scale " << line_scale;
+    }
 }
 
 TEST(DxfLineSource, LeadingBytesLeaveThePositionAlone)

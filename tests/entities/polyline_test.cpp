@@ -254,6 +254,15 @@ TEST(PolylineEntity, KeepsEveryCoordinateExactlyWhetherItsZsAreEqualOrNot)
         {{0, 0, 0.0}, {1, 0, -0.0}},                                   // zero and negative zero
         {{0, 0, nan}, {1, 0, nan}},
         {{0, 0, 7}},
+        // Whole thousandths, and near misses of every kind: more decimals,
+        // negative zero, NaN, beyond 32 bits of thousandths, a last vertex off.
+        {{12345.678, -0.001, 0}, {99999.999, 0.5, 0}, {-2147483.647, 2147483.647, 0}},
+        {{1.0001, 2, 0}, {3, 4, 0}},
+        {{1, -0.0, 0}, {3, 4, 0}},
+        {{1, 2, 0}, {nan, 4, 0}},
+        {{2147483.648, 0, 0}, {1, 1, 0}},
+        {{-1e300, 1e-300, 0}, {1, 1, 0}},
+        {{1.25, 2.5, 3}, {4.125, 5, 3}, {6, 7, 3}, {8.0005, 9, 3}},
     };
     for (const auto& points : cases) {
         const Polyline_ polyline = make_polyline(points, true);
