@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "entities/entity_pool.h"
 #include "geometry/bulge_arc.h"
 #include "geometry/curve_points.h"
 #include "geometry/number_text.h"
@@ -128,23 +129,40 @@ std::optional<std::int32_t> whole_thousandths(double c, double thousandths_per_u
 
 } // namespace
 
-bool Polyline_::store_in_thousandths(const Point3D* points)
+Polyline_::~Polyline_()
+{
+    entity_pool::release(coordinates_, coordinate_count() * sizeof(double));
+}
+
+Polyline_::Vertex_layout Polyline_::layout_for(const Point3D* points) const
+{
+    if (!all_at_one_z(points, numvertices_)) {
+        return Vertex_layout::full;
+    }
+    for (int i = 0; i < numvertices_; ++i) {
+        if (!whole_thousandths(points[i].x, thousandths_per_unit) ||
+            !whole_thousandths(points[i].y, thousandths_per_unit)) {
+            return Vertex_layout::flat;
+        }
+    }
+    return Vertex_layout::thousandths;
+}
+
+std::size_t Polyline_::coordinate_count() const
 {
     const auto count = static_cast<std::size_t>(numvertices_);
-    auto slots = std::make_unique_for_overwrite<double[]>(count + 1);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::optional<std::int32_t> x = whole_thousandths(points[i].x, thousandths_per_unit);
-        const std::optional<std::int32_t> y =
-            x ? whole_thousandths(points[i].y, thousandths_per_unit) : std::nullopt;
-        if (!y)
-            return false;
-        const std::int32_t xy[2] = {*x, *y};
-        std::memcpy(slots.get() + i, xy, sizeof xy);
+    if (count == 0) {
+        return 0;
     }
-    slots[count] = points[0].z;
-    coordinates_ = std::move(slots);
-    layout_ = Vertex_layout::thousandths;
-    return true;
+    switch (layout_) {
+    case Vertex_layout::thousandths:
+        return count + 1;
+    case Vertex_layout::flat:
+        return 2 * count + 1;
+    case Vertex_layout::full:
+        break;
+    }
+    return 3 * count;
 }
 
 void Polyline_::store_vertices(const Point3D* points)
@@ -153,26 +171,32 @@ void Polyline_::store_vertices(const Point3D* points)
         return;
     }
     const auto count = static_cast<std::size_t>(numvertices_);
-    const bool flat = all_at_one_z(points, numvertices_);
-    if (flat && store_in_thousandths(points)) {
-        return;
-    }
-    if (flat) {
-        layout_ = Vertex_layout::flat;
-        coordinates_ = std::make_unique_for_overwrite<double[]>(2 * count + 1);
+    layout_ = layout_for(points);
+    double* slots = static_cast<double*>(entity_pool::allocate(coordinate_count() * sizeof(double)));
+    coordinates_ = slots;
+    switch (layout_) {
+    case Vertex_layout::thousandths:
         for (std::size_t i = 0; i < count; ++i) {
-            coordinates_[2 * i] = points[i].x;
-            coordinates_[2 * i + 1] = points[i].y;
+            const std::int32_t xy[2] = {*whole_thousandths(points[i].x, thousandths_per_unit),
+                                        *whole_thousandths(points[i].y, thousandths_per_unit)};
+            std::memcpy(slots + i, xy, sizeof xy);
         }
-        coordinates_[2 * count] = points[0].z;
-    } else {
-        layout_ = Vertex_layout::full;
-        coordinates_ = std::make_unique_for_overwrite<double[]>(3 * count);
+        slots[count] = points[0].z;
+        break;
+    case Vertex_layout::flat:
         for (std::size_t i = 0; i < count; ++i) {
-            coordinates_[3 * i] = points[i].x;
-            coordinates_[3 * i + 1] = points[i].y;
-            coordinates_[3 * i + 2] = points[i].z;
+            slots[2 * i] = points[i].x;
+            slots[2 * i + 1] = points[i].y;
         }
+        slots[2 * count] = points[0].z;
+        break;
+    case Vertex_layout::full:
+        for (std::size_t i = 0; i < count; ++i) {
+            slots[3 * i] = points[i].x;
+            slots[3 * i + 1] = points[i].y;
+            slots[3 * i + 2] = points[i].z;
+        }
+        break;
     }
 }
 
