@@ -26,6 +26,14 @@ public:
         }
     }
 
+    // Starts fetching the name's first slot into the cache, so that a find
+    // for it a little later does not wait for memory.
+    void prefetch(std::string_view name) const
+    {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[hash_of(name) & mask_]);
+    }
+
     // Keeps index for the name unless the name has one already.
     template <class Name_of> void add(std::string_view name, int index, Name_of name_of)
     {
