@@ -58,7 +58,15 @@ private:
         int index = -1;
     };
 
-    static std::uint64_t hash_of(std::string_view name);
+    // FNV-1a: layer names are short, and every entity's name is hashed twice.
+    static std::uint64_t hash_of(std::string_view name)
+    {
+        std::uint64_t hash = 14695981039346656037u;
+        for (const char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+        // The table uses the low bits: fold the better-mixed high ones in.
+        return hash ^ (hash >> 29);
+    }
     void place(std::uint64_t hash, int index);
     void grow();
 

@@ -121,7 +121,8 @@ std::optional<std::int32_t> whole_thousandths(double c, double thousandths_per_u
     const double scaled = c * thousandths_per_unit;
     if (!(scaled > -int32_limit && scaled < int32_limit))
         return std::nullopt;
-    const auto thousandths = static_cast<std::int32_t>(std::lround(scaled));
+    // The nearest whole number; the check below decides.
+    const auto thousandths = static_cast<std::int32_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
     if (std::bit_cast<std::uint64_t>(thousandths / thousandths_per_unit) != std::bit_cast<std::uint64_t>(c))
         return std::nullopt;
     return thousandths;
@@ -134,18 +135,21 @@ Polyline_::~Polyline_()
     entity_pool::release(coordinates_, coordinate_count() * sizeof(double));
 }
 
-Polyline_::Vertex_layout Polyline_::layout_for(const Point3D* points) const
+bool Polyline_::fill_thousandths(double* slots, const Point3D* points) const
 {
-    if (!all_at_one_z(points, numvertices_)) {
-        return Vertex_layout::full;
-    }
-    for (int i = 0; i < numvertices_; ++i) {
-        if (!whole_thousandths(points[i].x, thousandths_per_unit) ||
-            !whole_thousandths(points[i].y, thousandths_per_unit)) {
-            return Vertex_layout::flat;
+    const auto count = static_cast<std::size_t>(numvertices_);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<std::int32_t> x = whole_thousandths(points[i].x, thousandths_per_unit);
+        const std::optional<std::int32_t> y =
+            x ? whole_thousandths(points[i].y, thousandths_per_unit) : std::nullopt;
+        if (!y) {
+            return false;
         }
+        const std::int32_t xy[2] = {*x, *y};
+        std::memcpy(slots + i, xy, sizeof xy);
     }
-    return Vertex_layout::thousandths;
+    slots[count] = points[0].z;
+    return true;
 }
 
 std::size_t Polyline_::coordinate_count() const
@@ -171,33 +175,33 @@ void Polyline_::store_vertices(const Point3D* points)
         return;
     }
     const auto count = static_cast<std::size_t>(numvertices_);
-    layout_ = layout_for(points);
-    double* slots = static_cast<double*>(entity_pool::allocate(coordinate_count() * sizeof(double)));
-    coordinates_ = slots;
-    switch (layout_) {
-    case Vertex_layout::thousandths:
+    const auto take_slots = [this] {
+        return static_cast<double*>(entity_pool::allocate(coordinate_count() * sizeof(double)));
+    };
+    if (!all_at_one_z(points, numvertices_)) {
+        layout_ = Vertex_layout::full;
+        coordinates_ = take_slots();
         for (std::size_t i = 0; i < count; ++i) {
-            const std::int32_t xy[2] = {*whole_thousandths(points[i].x, thousandths_per_unit),
-                                        *whole_thousandths(points[i].y, thousandths_per_unit)};
-            std::memcpy(slots + i, xy, sizeof xy);
+            coordinates_[3 * i] = points[i].x;
+            coordinates_[3 * i + 1] = points[i].y;
+            coordinates_[3 * i + 2] = points[i].z;
         }
-        slots[count] = points[0].z;
-        break;
-    case Vertex_layout::flat:
-        for (std::size_t i = 0; i < count; ++i) {
-            slots[2 * i] = points[i].x;
-            slots[2 * i + 1] = points[i].y;
-        }
-        slots[2 * count] = points[0].z;
-        break;
-    case Vertex_layout::full:
-        for (std::size_t i = 0; i < count; ++i) {
-            slots[3 * i] = points[i].x;
-            slots[3 * i + 1] = points[i].y;
-            slots[3 * i + 2] = points[i].z;
-        }
-        break;
+        return;
     }
+    layout_ = Vertex_layout::thousandths;
+    double* slots = take_slots();
+    if (fill_thousandths(slots, points)) {
+        coordinates_ = slots;
+        return;
+    }
+    entity_pool::release(slots, coordinate_count() * sizeof(double));
+    layout_ = Vertex_layout::flat;
+    coordinates_ = take_slots();
+    for (std::size_t i = 0; i < count; ++i) {
+        coordinates_[2 * i] = points[i].x;
+        coordinates_[2 * i + 1] = points[i].y;
+    }
+    coordinates_[2 * count] = points[0].z;
 }
 
 void Polyline_::Draw(Canvas& canvas, coord_convert map_fn) const

@@ -105,7 +105,8 @@ private:
     // vertex() hides the difference.
     enum class Vertex_layout : std::uint8_t { thousandths, flat, full };
     static constexpr double thousandths_per_unit = 1000.0;
-    Vertex_layout layout_for(const Point3D* points) const;
+    // Fills the thousandths layout; false when some vertex has none.
+    bool fill_thousandths(double* slots, const Point3D* points) const;
     // The doubles the layout takes. The array comes from the entity pool,
     // which spends no bytes per array and whose pages come present, and goes
     // back there with that size.
