@@ -2,8 +2,6 @@
 #include "cli/commands.h"
 #include "database/entity_list.h"
 #include "cli/terminal_text.h"
-#include "entities/entity.h"
-#include "entities/polyline.h"
 #include "geometry/display_text.h"
 #include "geometry/number_text.h"
 
@@ -12,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 #include <iostream>
@@ -24,34 +21,17 @@ namespace {
 
 using nlohmann::json;
 
-// What the report says of a list, counted in one pass over its entities.
+// What the report says of a list; the list keeps the counts.
 struct List_counts {
-    std::int64_t vertices = 0;
-    std::int64_t lines = 0;
+    std::int32_t vertices = 0;
+    std::int32_t lines = 0;
     std::int32_t open_polylines = 0;
     std::int32_t closed_polylines = 0;
 };
 
 List_counts counts_of(const Entity_List& list)
 {
-    List_counts counts;
-    for (const auto& owned : list.entities()) {
-        const DXF_Entity& entity = *owned;
-        counts.vertices += entity.count_points();
-        counts.lines += entity.count_lines();
-        // By exact type, as the list counts them: Polyline_ and Face3D_.
-        const std::type_info& type = typeid(entity);
-        if (type == typeid(Polyline_) || type == typeid(Face3D_)) {
-            if (static_cast<const Polyline_&>(entity).closed)
-                ++counts.closed_polylines;
-            else
-                ++counts.open_polylines;
-        }
-    }
-    // The list's own counts are 32-bit and wrap; so do these.
-    counts.vertices = static_cast<std::int32_t>(counts.vertices);
-    counts.lines = static_cast<std::int32_t>(counts.lines);
-    return counts;
+    return {list.num_vertices(), list.num_lines(), list.num_open_polylines(), list.num_closed_polylines()};
 }
 
 json list_json(const Entity_List& list)

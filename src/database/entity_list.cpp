@@ -30,17 +30,6 @@ const Polyline_* as_polyline(const DXF_Entity& entity)
     return nullptr;
 }
 
-std::int32_t count_polylines(const Entity_sequence& entities, bool closed)
-{
-    std::int32_t count = 0;
-    for (const auto& entity : entities) {
-        const Polyline_* polyline = as_polyline(*entity);
-        if (polyline != nullptr && polyline->closed == closed)
-            ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 Entity_List::Entity_List(std::string list_name)
@@ -60,6 +49,10 @@ void Entity_List::add_entity_to_list(std::unique_ptr<DXF_Entity> entity)
 {
     index_.reset();
     entity->max_min_extents(box_max_, box_min_);
+    vertex_count_ += entity->count_points();
+    line_count_ += entity->count_lines();
+    if (const Polyline_* polyline = as_polyline(*entity))
+        ++(polyline->closed ? closed_polyline_count_ : open_polyline_count_);
     entities_.push_back(std::move(entity));
 }
 
@@ -69,6 +62,10 @@ std::vector<std::unique_ptr<DXF_Entity>> Entity_List::take_entities()
                                                    std::make_move_iterator(entities_.end()));
     entities_.clear();
     index_.reset();
+    vertex_count_ = 0;
+    line_count_ = 0;
+    open_polyline_count_ = 0;
+    closed_polyline_count_ = 0;
     box_max_ = empty_box_max;
     box_min_ = empty_box_min;
     return taken;
@@ -139,28 +136,22 @@ void Entity_List::draw_entity_vertices(Canvas& canvas, coord_convert map_fn, boo
 
 std::int32_t Entity_List::num_vertices() const
 {
-    std::int32_t count = 0;
-    for (const auto& entity : entities_)
-        count += entity->count_points();
-    return count;
+    return static_cast<std::int32_t>(vertex_count_);
 }
 
 std::int32_t Entity_List::num_lines() const
 {
-    std::int32_t count = 0;
-    for (const auto& entity : entities_)
-        count += entity->count_lines();
-    return count;
+    return static_cast<std::int32_t>(line_count_);
 }
 
 std::int32_t Entity_List::num_open_polylines() const
 {
-    return count_polylines(entities_, false);
+    return open_polyline_count_;
 }
 
 std::int32_t Entity_List::num_closed_polylines() const
 {
-    return count_polylines(entities_, true);
+    return closed_polyline_count_;
 }
 
 void Entity_List::max_min_extents(Point3D& emax, Point3D& emin) const

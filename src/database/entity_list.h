@@ -49,6 +49,8 @@ public:
     // that needs it builds it again.
     void build_index() const;
 
+    // Kept as entities come and go, so asking costs nothing however many the
+    // list holds; the sums are 32-bit and wrap.
     std::int32_t num_vertices() const;
     std::int32_t num_lines() const;
     // Polylines, 3D faces included, by their closed flag.
@@ -88,6 +90,10 @@ private:
                                                         bool pass_over_hidden) const;
 
     Entity_sequence entities_;
+    std::int64_t vertex_count_ = 0;
+    std::int64_t line_count_ = 0;
+    std::int32_t open_polyline_count_ = 0;
+    std::int32_t closed_polyline_count_ = 0;
     // The box of the entities so far, grown in list order from an empty one.
     Point3D box_max_;
     Point3D box_min_;

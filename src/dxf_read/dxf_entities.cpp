@@ -29,6 +29,9 @@ bool DXF_Reader::read_entity_pairs(abstract_entity& staging, Block_reference* re
             break;
         case 8:
             staging.setlayer(current_value_view());
+            // The layer is looked up once the entity is read; with many
+            // layers its slot is rarely in the cache.
+            first_layer_index_.prefetch(staging.layer);
             break;
         case 10:
             staging.setx1(value_as_real());

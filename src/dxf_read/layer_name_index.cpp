@@ -1,12 +1,6 @@
 #include "dxf_read/layer_name_index.h"
 
-#include <functional>
 #include <utility>
-
-std::uint64_t Layer_name_index::hash_of(std::string_view name)
-{
-    return std::hash<std::string_view>{}(name);
-}
 
 void Layer_name_index::place(std::uint64_t hash, int index)
 {

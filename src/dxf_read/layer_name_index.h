@@ -26,6 +26,14 @@ public:
         }
     }
 
+    // Starts fetching the name's first slot into the cache, so that a find
+    // for it a little later does not wait for memory.
+    void prefetch(std::string_view name) const
+    {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[hash_of(name) & mask_]);
+    }
+
     // Keeps index for the name unless the name has one already.
     template <class Name_of> void add(std::string_view name, int index, Name_of name_of)
     {
@@ -50,7 +58,15 @@ private:
         int index = -1;
     };
 
-    static std::uint64_t hash_of(std::string_view name);
+    // FNV-1a: layer names are short, and every entity's name is hashed twice.
+    static std::uint64_t hash_of(std::string_view name)
+    {
+        std::uint64_t hash = 14695981039346656037u;
+        for (const char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+        // The table uses the low bits: fold the better-mixed high ones in.
+        return hash ^ (hash >> 29);
+    }
     void place(std::uint64_t hash, int index);
     void grow();
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <sys/mman.h>
+#include <vector>
 
 #if DXFSCOPE_POOL_POISONS_FREE_SLOTS
 #include <sanitizer/asan_interface.h>
@@ -88,7 +89,9 @@ private:
 
     void start_block()
     {
-        unused_ = new_block();
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back(new_block());
+        unused_ = blocks_.back();
         block_end_ = unused_ + block_bytes;
         poison(unused_, block_bytes);
     }
@@ -96,6 +99,8 @@ private:
     Freed_slot* freed_ = nullptr;
     char* unused_ = nullptr;
     char* block_end_ = nullptr;
+    // Every block taken, so that a leak check sees them held.
+    std::vector<char*> blocks_;
 };
 
 std::size_t slot_bytes_for(std::size_t size)

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-// Memory for entity objects. A large drawing holds a million small objects of
-// a few sizes; carving them from big blocks, in slots of exactly their size,
+// Memory for entity objects and their vertex arrays. A large drawing holds a
+// million small objects of a few sizes; carving them from big blocks, in slots of exactly their size,
 // saves the 8 to 16 bytes that the general allocator adds to each one. A freed
 // slot is reused by the next object of the same size; the blocks stay with
 // the program for the next drawing. Objects above largest_pooled bytes use the
@@ -30,7 +30,7 @@ constexpr bool poisons_free_slots = DXFSCOPE_POOL_POISONS_FREE_SLOTS != 0;
 // Slots are multiples of this, which is also the alignment every slot gets;
 // no entity class needs more.
 constexpr std::size_t slot_alignment = 8;
-constexpr std::size_t largest_pooled = 256;
+constexpr std::size_t largest_pooled = 512;
 
 // Throws std::bad_alloc when no memory is left.
 void* allocate(std::size_t size);

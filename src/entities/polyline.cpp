@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "entities/entity_pool.h"
 #include "geometry/bulge_arc.h"
 #include "geometry/curve_points.h"
 #include "geometry/number_text.h"
@@ -120,7 +121,8 @@ std::optional<std::int32_t> whole_thousandths(double c, double thousandths_per_u
     const double scaled = c * thousandths_per_unit;
     if (!(scaled > -int32_limit && scaled < int32_limit))
         return std::nullopt;
-    const auto thousandths = static_cast<std::int32_t>(std::lround(scaled));
+    // The nearest whole number; the check below decides.
+    const auto thousandths = static_cast<std::int32_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
     if (std::bit_cast<std::uint64_t>(thousandths / thousandths_per_unit) != std::bit_cast<std::uint64_t>(c))
         return std::nullopt;
     return thousandths;
@@ -128,23 +130,43 @@ std::optional<std::int32_t> whole_thousandths(double c, double thousandths_per_u
 
 } // namespace
 
-bool Polyline_::store_in_thousandths(const Point3D* points)
+Polyline_::~Polyline_()
+{
+    entity_pool::release(coordinates_, coordinate_count() * sizeof(double));
+}
+
+bool Polyline_::fill_thousandths(double* slots, const Point3D* points) const
 {
     const auto count = static_cast<std::size_t>(numvertices_);
-    auto slots = std::make_unique_for_overwrite<double[]>(count + 1);
     for (std::size_t i = 0; i < count; ++i) {
         const std::optional<std::int32_t> x = whole_thousandths(points[i].x, thousandths_per_unit);
         const std::optional<std::int32_t> y =
             x ? whole_thousandths(points[i].y, thousandths_per_unit) : std::nullopt;
-        if (!y)
+        if (!y) {
             return false;
+        }
         const std::int32_t xy[2] = {*x, *y};
-        std::memcpy(slots.get() + i, xy, sizeof xy);
+        std::memcpy(slots + i, xy, sizeof xy);
     }
     slots[count] = points[0].z;
-    coordinates_ = std::move(slots);
-    layout_ = Vertex_layout::thousandths;
     return true;
+}
+
+std::size_t Polyline_::coordinate_count() const
+{
+    const auto count = static_cast<std::size_t>(numvertices_);
+    if (count == 0) {
+        return 0;
+    }
+    switch (layout_) {
+    case Vertex_layout::thousandths:
+        return count + 1;
+    case Vertex_layout::flat:
+        return 2 * count + 1;
+    case Vertex_layout::full:
+        break;
+    }
+    return 3 * count;
 }
 
 void Polyline_::store_vertices(const Point3D* points)
@@ -153,27 +175,33 @@ void Polyline_::store_vertices(const Point3D* points)
         return;
     }
     const auto count = static_cast<std::size_t>(numvertices_);
-    const bool flat = all_at_one_z(points, numvertices_);
-    if (flat && store_in_thousandths(points)) {
-        return;
-    }
-    if (flat) {
-        layout_ = Vertex_layout::flat;
-        coordinates_ = std::make_unique_for_overwrite<double[]>(2 * count + 1);
-        for (std::size_t i = 0; i < count; ++i) {
-            coordinates_[2 * i] = points[i].x;
-            coordinates_[2 * i + 1] = points[i].y;
-        }
-        coordinates_[2 * count] = points[0].z;
-    } else {
+    const auto take_slots = [this] {
+        return static_cast<double*>(entity_pool::allocate(coordinate_count() * sizeof(double)));
+    };
+    if (!all_at_one_z(points, numvertices_)) {
         layout_ = Vertex_layout::full;
-        coordinates_ = std::make_unique_for_overwrite<double[]>(3 * count);
+        coordinates_ = take_slots();
         for (std::size_t i = 0; i < count; ++i) {
             coordinates_[3 * i] = points[i].x;
             coordinates_[3 * i + 1] = points[i].y;
             coordinates_[3 * i + 2] = points[i].z;
         }
+        return;
     }
+    layout_ = Vertex_layout::thousandths;
+    double* slots = take_slots();
+    if (fill_thousandths(slots, points)) {
+        coordinates_ = slots;
+        return;
+    }
+    entity_pool::release(slots, coordinate_count() * sizeof(double));
+    layout_ = Vertex_layout::flat;
+    coordinates_ = take_slots();
+    for (std::size_t i = 0; i < count; ++i) {
+        coordinates_[2 * i] = points[i].x;
+        coordinates_[2 * i + 1] = points[i].y;
+    }
+    coordinates_[2 * count] = points[0].z;
 }
 
 void Polyline_::Draw(Canvas& canvas, coord_convert map_fn) const

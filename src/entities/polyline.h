@@ -27,6 +27,7 @@ public:
     // the segment from its vertex to the next a circular arc; bulges that are
     // zero or not finite keep the segment straight.
     Polyline_(int n, const Point3D* points, const double* bulges, std::int32_t col, bool closed_flag);
+    ~Polyline_() override;
 
     void Draw(Canvas& canvas, coord_convert map_fn) const override;
     void DrawVertices(Canvas& canvas, coord_convert map_fn) const override;
@@ -60,7 +61,7 @@ public:
     Point3D vertex(int i) const
     {
         const auto at = static_cast<std::size_t>(i);
-        const double* slots = coordinates_.get();
+        const double* slots = coordinates_;
         switch (layout_) {
         case Vertex_layout::thousandths: {
             std::int32_t xy[2];
@@ -92,7 +93,6 @@ private:
     // Copies the first numvertices_ points in the smallest layout below that
     // gives each of them back exactly.
     void store_vertices(const Point3D* points);
-    bool store_in_thousandths(const Point3D* points);
 
     // Most polylines lie at one z (a 2D polyline has a single elevation), so
     // when every vertex has the same z the array ends with that z once,
@@ -105,9 +105,16 @@ private:
     // vertex() hides the difference.
     enum class Vertex_layout : std::uint8_t { thousandths, flat, full };
     static constexpr double thousandths_per_unit = 1000.0;
+    // Fills the thousandths layout; false when some vertex has none.
+    bool fill_thousandths(double* slots, const Point3D* points) const;
+    // The doubles the layout takes. The array comes from the entity pool,
+    // which spends no bytes per array and whose pages come present, and goes
+    // back there with that size.
+    std::size_t coordinate_count() const;
+
     Vertex_layout layout_ = Vertex_layout::flat;
     std::int32_t numvertices_ = 0;
-    std::unique_ptr<double[]> coordinates_;
+    double* coordinates_ = nullptr;
 
     // Attribute values are rare, so a polyline without them keeps only a
     // null pointer instead of four unused numbers.

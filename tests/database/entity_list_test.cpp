@@ -69,6 +69,17 @@ TEST(EntityList, CountsAndDrawsInOrder)
     list.max_min_extents(emax, emin);
     EXPECT_TRUE(points_equal(emax, pt(30, 10)));
     EXPECT_TRUE(points_equal(emin, pt(0, 0)));
+
+    // The counts go with the entities, and come back as they are added again.
+    auto taken = list.take_entities();
+    EXPECT_EQ(list.num_vertices(), 0);
+    EXPECT_EQ(list.num_lines(), 0);
+    EXPECT_EQ(list.num_open_polylines(), 0);
+    EXPECT_EQ(list.num_closed_polylines(), 0);
+    list.add_entity_to_list(std::move(taken[1]));
+    EXPECT_EQ(list.num_vertices(), 4);
+    EXPECT_EQ(list.num_open_polylines(), 1);
+    EXPECT_EQ(list.num_closed_polylines(), 0);
 }
 
 TEST(EntityList, TheEarlierEntityWinsTies)
