@@ -58,6 +58,16 @@ void append_point(std::string& out, Svg_point p)
     append_number(out, p.y);
 }
 
+// The points' pixel centres, separated by spaces, as a points attribute.
+void append_pixel_centres(std::string& out, const Screen_point* points, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            out += ' ';
+        append_point(out, pixel_centre(points[i]));
+    }
+}
+
 // Screen colours are 0x00BBGGRR.
 void append_colour(std::string& out, Screen_colour colour)
 {
@@ -238,11 +248,7 @@ void Svg_canvas::polygon(const Screen_point* points, int count)
         return;
     use_stroke();
     element_ += "<polygon points=\"";
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            element_ += ' ';
-        append_point(element_, pixel_centre(points[i]));
-    }
+    append_pixel_centres(element_, points, count);
     element_ += '"';
     append_fill();
     element_ += "/>\n";
@@ -256,11 +262,7 @@ void Svg_canvas::polyline(const Screen_point* points, int count)
     use_stroke();
     if (effective_pen_width(pen_width_) > 1) {
         element_ += "<polyline points=\"";
-        for (int i = 0; i < count; ++i) {
-            if (i > 0)
-                element_ += ' ';
-            append_point(element_, pixel_centre(points[i]));
-        }
+        append_pixel_centres(element_, points, count);
         element_ += "\"/>\n";
         write_element();
         return;
