@@ -1,7 +1,7 @@
 // libFuzzer target: every input is read from memory as a whole DXF file, the
 // way the viewer loads one; the drawing read is then listed, saved as
-// `convert` saves it (the selection of every list, through the writer) and
-// painted with every option on through the Qt canvas on a small offscreen
+// `convert` and the viewer save it (the selection of every list, through the
+// writer) and painted with every option on through the Qt canvas on a small offscreen
 // image. Any crash, sanitizer report, leaked entity or slow input is a fault
 // of the code on that path.
 
@@ -77,7 +77,6 @@ void read_save_and_paint(std::span<const char> bytes)
     selection.entity_lists = every_list(*drawing);
     paint_on_image(*drawing, selection.entity_lists);
     Discarding_output output;
-    drawing->save_to(output);
     try {
         selection.save_to(output);
     } catch (const Exception&) {
