@@ -1,9 +1,9 @@
 // libFuzzer target: every input is read from memory as a whole DXF file, the
 // way the viewer loads one; the drawing read is then listed, saved as
 // `convert` and the viewer save it (the selection of every list, through the
-// writer) and painted with every option on through the Qt canvas on a small offscreen
-// image. Any crash, sanitizer report, leaked entity or slow input is a fault
-// of the code on that path.
+// writer) and painted with every option on through the Qt canvas on a small
+// offscreen image. Any crash, sanitizer report, leaked entity or slow input is
+// a fault of the code on that path.
 
 #include "database/dxf_object.h"
 #include "database/selection_lists.h"
