@@ -2,12 +2,20 @@
 
 #include "geometry/curve_points.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace {
 
 constexpr double full_turn = 2 * std::numbers::pi;
+
+// However fine a caller asks, an arc is cut no finer than this part of its
+// own radius (at most ~700 chords for a full turn). Callers take their
+// tolerance from the polyline's vertices, and a bulge near infinity makes a
+// near-full circle far larger than those: each such segment of a small file
+// would otherwise take the most steps there are.
+constexpr double finest_arc_tolerance_part = 1e-5;
 
 double turn_from(double base, double angle)
 {
@@ -60,7 +68,8 @@ void append_segment_points(std::vector<Point3D>& out, const Point3D& from, const
                            double tolerance)
 {
     if (const std::optional<Bulge_arc> arc = bulge_arc(from, to, bulge)) {
-        const int steps = circle_steps(arc->radius, arc->sweep, tolerance);
+        const double arc_tolerance = std::max(tolerance, arc->radius * finest_arc_tolerance_part);
+        const int steps = circle_steps(arc->radius, arc->sweep, arc_tolerance);
         for (int i = 1; i < steps; ++i)
             out.push_back(arc->point_at(static_cast<double>(i) / steps));
     }

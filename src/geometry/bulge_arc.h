@@ -28,7 +28,7 @@ struct Bulge_arc {
 std::optional<Bulge_arc> bulge_arc(const Point3D& from, const Point3D& to, double bulge);
 
 // Appends the points of the segment from -> to after `from` itself, ending
-// with `to`: the arc's points within tolerance of it, or `to` alone for a
-// straight segment.
+// with `to`: the arc's points within tolerance of it (or within 1e-5 of its
+// radius, whichever is coarser), or `to` alone for a straight segment.
 void append_segment_points(std::vector<Point3D>& out, const Point3D& from, const Point3D& to, double bulge,
                            double tolerance);
