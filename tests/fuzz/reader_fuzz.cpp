@@ -7,6 +7,7 @@
 
 #include "database/dxf_object.h"
 #include "database/selection_lists.h"
+#include "dxf_read/read_options.h"
 #include "entities/entity.h"
 #include "platform/errors.h"
 #include "platform/prompts.h"
@@ -40,6 +41,10 @@ public:
 constexpr int image_width = 64;
 constexpr int image_height = 48;
 constexpr int fit_margin = 4;
+// Nested block arrays multiply: an 8 KB input could ask for the reader's ten
+// million copies and take seconds under the sanitizers. A few thousand reach
+// every expansion path, the cut included.
+constexpr long long fuzz_block_copies = 2000;
 
 std::vector<Entity_List*> every_list(const DXF_Object& drawing)
 {
@@ -71,7 +76,8 @@ void paint_on_image(const DXF_Object& drawing, const std::vector<Entity_List*>& 
 void read_save_and_paint(std::span<const char> bytes)
 {
     Message_list messages;
-    std::unique_ptr<DXF_Object> drawing = DXF_Object::create_from_bytes("fuzz.dxf", bytes, &messages);
+    std::unique_ptr<DXF_Object> drawing =
+        DXF_Object::create_from_bytes("fuzz.dxf", bytes, &messages, {.max_block_copies = fuzz_block_copies});
     drawing->remove_empty_layers_and_lists();
     selection_lists selection;
     selection.entity_lists = every_list(*drawing);
