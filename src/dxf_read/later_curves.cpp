@@ -18,11 +18,6 @@ constexpr double full_turn = 2 * std::numbers::pi;
 // through them: the curve costs the square of their number.
 constexpr std::size_t max_fit_points_for_curve = 500;
 
-double length(const Point3D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
 Point3D cross(const Point3D& a, const Point3D& b)
 {
     return make_point3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
@@ -30,7 +25,7 @@ Point3D cross(const Point3D& a, const Point3D& b)
 
 Point3D unit_or_z(const Point3D& v)
 {
-    const double l = length(v);
+    const double l = vector_length(v);
     if (!(l > 0) || !std::isfinite(l))
         return make_point3D(0, 0, 1);
     return make_point3D(v.x / l, v.y / l, v.z / l);
@@ -52,7 +47,7 @@ double box_diagonal(const std::vector<Point3D>& points)
         max_bound(high, p);
         min_bound(low, p);
     }
-    return length(subtract_points(high, low));
+    return vector_length(subtract_points(high, low));
 }
 
 } // namespace
@@ -84,7 +79,7 @@ bool DXF_Reader::read_ellipse()
     const Point3D minor_direction = cross(unit_or_z(common.extrusion), major);
     const Point3D minor =
         make_point3D(minor_direction.x * ratio, minor_direction.y * ratio, minor_direction.z * ratio);
-    const double size = std::max(length(major), length(minor));
+    const double size = std::max(vector_length(major), vector_length(minor));
     const bool full = is_full_turn(start, end);
     std::vector<Point3D> points = elliptical_arc_points(
         center, major, minor, start, full ? start + full_turn : end, size * curve_tolerance_part);

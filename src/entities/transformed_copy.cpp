@@ -19,11 +19,6 @@ constexpr double degrees_per_radian = 180.0 / std::numbers::pi;
 // A curve turned into a polyline stays within this share of its size.
 constexpr double curve_tolerance_share = 1.0 / 1000.0;
 
-double length(const Point3D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
 // The images of the circle's x and y radii, as the drawing shows them (in
 // the x-y plane).
 struct Circle_image {
@@ -44,7 +39,7 @@ struct Circle_image {
     // A mirror image runs the other way round.
     bool mirrored() const { return x_radius.x * y_radius.y - x_radius.y * y_radius.x < 0; }
     double radius() const { return std::hypot(x_radius.x, x_radius.y); }
-    double size() const { return std::max(length(x_radius), length(y_radius)); }
+    double size() const { return std::max(vector_length(x_radius), vector_length(y_radius)); }
 };
 
 Circle_image image_of_circle(const Circle_& circle, const Affine_transform& placement)
@@ -101,7 +96,7 @@ std::unique_ptr<DXF_Entity> copy_arc(const Arc_& arc, const Affine_transform& pl
 
 double y_scale(const Affine_transform& placement)
 {
-    return length(placement.apply_to_vector(make_point3D(0, 1, 0)));
+    return vector_length(placement.apply_to_vector(make_point3D(0, 1, 0)));
 }
 
 std::unique_ptr<Attrib_> copy_attrib(const Attrib_& attrib, const Affine_transform& placement)

@@ -11,17 +11,12 @@ bool finite(const Point3D& p)
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-double length(const Point3D& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
 } // namespace
 
 int circle_steps(double radius, double sweep, double tolerance)
 {
     sweep = std::fabs(sweep);
-    if (!(radius > tolerance) || !(tolerance > 0) || !std::isfinite(sweep))
+    if (!(radius > tolerance) || !(tolerance > 0) || !std::isfinite(sweep) || !std::isfinite(radius))
         return 1;
     // A chord over the angle a leaves the arc by at most r (1 - cos(a / 2)).
     const double step = 2 * std::acos(1 - tolerance / radius);
@@ -43,7 +38,7 @@ std::vector<Point3D> elliptical_arc_points(const Point3D& center, const Point3D&
         sweep += full_turn;
     // An ellipse is a circle of the larger radius squeezed along one axis,
     // which brings chord and curve only closer: the circle's step count holds.
-    const double radius = std::max(length(major_axis), length(minor_axis));
+    const double radius = std::max(vector_length(major_axis), vector_length(minor_axis));
     const int steps = circle_steps(radius, sweep, tolerance);
     points.reserve(static_cast<std::size_t>(steps) + 1);
     for (int i = 0; i <= steps; ++i) {

@@ -22,6 +22,14 @@ Point3D add_points(const Point3D& a, const Point3D& b)
     return Point3D{a.x + b.x, a.y + b.y, a.z + b.z};
 }
 
+double vector_length(const Point3D& v)
+{
+    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    // hypot scales instead of squaring; kept for the overflow, as it may
+    // round the last bit differently.
+    return std::isinf(length) ? std::hypot(v.x, v.y, v.z) : length;
+}
+
 double distance_2D(const Point3D& a, const Point3D& b)
 {
     return std::sqrt(square_distance_2D(a, b));

@@ -17,6 +17,10 @@ bool points_equal(const Point3D& a, const Point3D& b);
 Point3D subtract_points(const Point3D& a, const Point3D& b);
 Point3D add_points(const Point3D& a, const Point3D& b);
 
+// The length of a vector in space, also where the squares of its components
+// would overflow (past about 1e154).
+double vector_length(const Point3D& v);
+
 // Distances in the x-y plane; z plays no part.
 double distance_2D(const Point3D& a, const Point3D& b);
 double square_distance_2D(const Point3D& a, const Point3D& b);

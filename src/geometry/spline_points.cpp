@@ -12,6 +12,8 @@ constexpr int max_degree = 15;
 // that a wild curve cannot run away.
 constexpr int max_depth = 18;
 constexpr int min_depth = 2;
+// Of the largest coordinate: thousands of times the rounding of a double.
+constexpr double finest_tolerance_part = 1e-12;
 
 struct Weighted {
     double x = 0, y = 0, z = 0, w = 0;
@@ -20,6 +22,14 @@ struct Weighted {
 bool finite_point(const Point3D& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+double largest_coordinate(const std::vector<Point3D>& points)
+{
+    double largest = 0;
+    for (const Point3D& p : points)
+        largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    return largest;
 }
 
 std::vector<double> clamped_uniform_knots(int degree, int count)
@@ -91,21 +101,32 @@ double distance(const Point3D& a, const Point3D& b)
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
+// The same as (a + b) / 2 wherever that does not overflow, and finite for
+// any two finite values.
+double halfway(double a, double b)
+{
+    return a / 2 + b / 2;
+}
+
 struct Sampler {
     Evaluator& curve;
     int span;
     double tolerance;
     std::vector<Point3D>& out;
 
+    // A curve that does not evaluate to finite points comes no closer to its
+    // chords by halving.
+    bool strays(double gap) const { return std::isfinite(gap) && gap > tolerance; }
+
     // Appends the points after p0 up to p1, halving the parameter interval
     // while the curve's midpoint strays from the chord's.
     void sample(double t0, const Point3D& p0, double t1, const Point3D& p1, int depth)
     {
-        const double tm = (t0 + t1) / 2;
+        const double tm = halfway(t0, t1);
         const Point3D pm = curve.at(tm, span);
-        const Point3D chord_mid = make_point3D((p0.x + p1.x) / 2, (p0.y + p1.y) / 2, (p0.z + p1.z) / 2);
+        const Point3D chord_mid = make_point3D(halfway(p0.x, p1.x), halfway(p0.y, p1.y), halfway(p0.z, p1.z));
         const bool room = out.size() < static_cast<std::size_t>(max_curve_steps);
-        if (room && depth < max_depth && (depth < min_depth || distance(pm, chord_mid) > tolerance)) {
+        if (room && depth < max_depth && (depth < min_depth || strays(distance(pm, chord_mid)))) {
             sample(t0, p0, tm, pm, depth + 1);
             sample(tm, pm, t1, p1, depth + 1);
             return;
@@ -133,6 +154,10 @@ std::vector<Point3D> spline_points(int degree, const std::vector<Point3D>& contr
         weights.assign(static_cast<std::size_t>(count), 1.0);
     if (!(tolerance > 0))
         tolerance = 1e-9;
+    // Points far from the origin are only evaluated to about their own
+    // precision: a finer tolerance would chase the rounding down to the most
+    // points there are (a spline of coinciding control points at 1e300 did).
+    tolerance = std::max(tolerance, largest_coordinate(controls) * finest_tolerance_part);
 
     Evaluator curve(degree, controls, knots, weights);
     for (int k = degree; k < count; ++k) {

@@ -10,7 +10,8 @@
 // uniform knots; weights that do not fit (count other than controls, not
 // positive, not finite) give way to equal weights. The degree is lowered to
 // fit the control points. Empty when a control point is not finite or there
-// are fewer than two. At most max_curve_steps + 1 points.
+// are fewer than two. At most about max_curve_steps points: halvings under
+// way when that many are reached still end at their own chords' ends.
 std::vector<Point3D> spline_points(int degree, const std::vector<Point3D>& controls,
                                    std::vector<double> knots, std::vector<double> weights, double tolerance);
 

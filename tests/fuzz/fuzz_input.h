@@ -19,7 +19,7 @@ void install_fuzz_prompts();
 // load. Block references stop after a few thousand copies.
 std::unique_ptr<DXF_Object> read_fuzz_input(const std::uint8_t* data, std::size_t size);
 
-// Every entity list of the drawing, in listing order: what "select all" takes.
+// Every entity list of the drawing, in the order the list box shows them.
 std::vector<Entity_List*> every_list(const DXF_Object& drawing);
 
 // Counts the entities alive before an input, and aborts after it when the

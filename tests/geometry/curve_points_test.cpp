@@ -77,3 +77,17 @@ TEST(Circle_steps, StaysBoundedForAnyTolerance)
     EXPECT_EQ(circle_steps(1, std::numeric_limits<double>::infinity(), 0.001), 1);
     EXPECT_GT(circle_steps(100, 2 * pi, 0.1), 60);
 }
+
+// Axes whose squares overflow once made the radius infinite and every such
+// circle the most steps there are; they take the steps of their true size.
+TEST(Elliptical_arc_points, HugeAxesTakeTheStepsOfTheirSize)
+{
+    const Point3D x{1, 0, 0};
+    const Point3D y{0, 1, 0};
+    const std::size_t usual = elliptical_arc_points(Point3D{}, x, y, 0, 2 * pi, 0.001).size();
+    const std::size_t huge = elliptical_arc_points(Point3D{}, make_point3D(1e300, 0, 0),
+                                                   make_point3D(0, 1e300, 0), 0, 2 * pi, 1e297)
+                                 .size();
+    EXPECT_EQ(huge, usual);
+    EXPECT_EQ(circle_steps(std::numeric_limits<double>::infinity(), 2 * pi, 1e305), 1);
+}
