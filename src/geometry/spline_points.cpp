@@ -156,7 +156,7 @@ std::vector<Point3D> spline_points(int degree, const std::vector<Point3D>& contr
         tolerance = 1e-9;
     // Points far from the origin are only evaluated to about their own
     // precision: a finer tolerance would chase the rounding down to the most
-    // points there are (a spline of coinciding control points at 1e300 did).
+    // points there are (a spline of coinciding control points at 1e308 did).
     tolerance = std::max(tolerance, largest_coordinate(controls) * finest_tolerance_part);
 
     Evaluator curve(degree, controls, knots, weights);
