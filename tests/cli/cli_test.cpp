@@ -230,15 +230,20 @@ TEST(CliUsage, AFileNameStartingWithADashGetsAHint)
 
 TEST(CliStrict, FirstWarningCancelsAndFails)
 {
-    // A LINE with a bad coordinate raises a reader warning.
+    // In the classic reading a LINE with a bad coordinate raises a reader warning.
     Temp_file bad("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\nx1\n20\n0\n11\n1\n21\n1\n"
                   "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n");
-    const Run_result lenient = run_cli("info --json " + shell_quoted(bad.path_string()));
-    const Run_result strict = run_cli("info --strict --json " + shell_quoted(bad.path_string()));
+    const Run_result lenient = run_cli("info --classic --json " + shell_quoted(bad.path_string()));
+    const Run_result strict = run_cli("info --classic --strict --json " + shell_quoted(bad.path_string()));
     EXPECT_EQ(lenient.status, 0) << lenient.err;
     EXPECT_FALSE(lenient.err.empty());
     EXPECT_FALSE(nlohmann::json::parse(lenient.out)["errors"].empty());
     EXPECT_EQ(strict.status, 1);
+    // The extended reading keeps the line and tells of the value once, after the read.
+    const Run_result extended = run_cli("info --strict --json " + shell_quoted(bad.path_string()));
+    EXPECT_EQ(extended.status, 0) << extended.err;
+    EXPECT_EQ(nlohmann::json::parse(extended.out)["errors"].size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(extended.out)["layers"][0]["lists"][0]["entities"], 2);
 }
 
 // What we write, an independent DXF reader reads without errors and finds the
@@ -294,7 +299,8 @@ TEST(CliConvert, WarningsDecodeFileTextAndDevicesAreWrittenInPlace)
                            "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
                            "0\nLINE\n8\nCaf\xe9\n10\n0\n20\n0\n11\n1\n21\n1\n"
                            "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n");
-    const Run_result run = run_cli("convert " + shell_quoted(source.path_string()) + " -o /dev/stdout");
+    const Run_result run =
+        run_cli("convert --classic " + shell_quoted(source.path_string()) + " -o /dev/stdout");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Invalid Layer (Caf\xc3\xa9)"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("ENTITIES\r\n0\r\nLINE\r\n"), std::string::npos);
