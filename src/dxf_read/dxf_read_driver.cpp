@@ -1,6 +1,7 @@
 #include "dxf_read/dxf_reader.h"
 
 #include "database/dxf_layer.h"
+#include "dxf_read/pairs/binary_dxf.h"
 #include "dxf_read/pairs/unreadable_format.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
@@ -73,7 +74,9 @@ bool DXF_Reader::read_file()
             source_.set_line_limit(DXF_line_source::max_extended_line_length);
             // Told before any line is read, instead of every section missing.
             const std::string start = source_.leading_bytes(unreadable_format_prefix);
-            if (const auto message = unreadable_format_message(start))
+            if (is_binary_dxf(start))
+                read_binary_as_text();
+            else if (const auto message = unreadable_format_message(start))
                 throw DXF_read_exception(std::string(*message), -1);
         }
         if (options_.classic)
@@ -81,6 +84,7 @@ bool DXF_Reader::read_file()
         else
             read_sections_in_file_order();
     } catch (const DXF_read_exception& error) {
+        file_end_reported_ = dynamic_cast<const File_ends_early*>(&error) != nullptr;
         hide_thinking();
         prompts().system_message_box("DXF Read Error", error.what(), Prompt_buttons::ok,
                                      Prompt_icon::exclamation);
@@ -96,8 +100,10 @@ bool DXF_Reader::read_file()
     }
     // Their copies are in the layers now.
     blocks_.clear();
-    if (!options_.classic)
+    if (!options_.classic) {
+        report_binary_damage();
         report_passed_over_values();
+    }
 
     const Point3D origin{};
     if (!extents_usable(min_extent_, max_extent_)) {

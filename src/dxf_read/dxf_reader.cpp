@@ -38,6 +38,9 @@ std::int32_t DXF_Reader::next_group_code()
 
 void DXF_Reader::raise(const std::string& message) const
 {
+    if (!binary_bytes_.empty())
+        throw DXF_read_exception(message + "\r\nError occured at or near " + position_text(line_number()),
+                                 -1);
     throw DXF_read_exception(message, source_.line_number());
 }
 

@@ -160,8 +160,13 @@ public:
     // Ends the read when the data ended inside what started at line start
     // ("LINE", "the ENTITIES section"); returns when it has not ended.
     void end_if_data_ended(std::string_view inside, std::int64_t start) const;
-    // Where a line of the input lies, as messages name it.
+    // Where a line of the input lies, as messages name it: its line, or in a
+    // binary file the byte offset of its pair.
     std::string position_text(std::int64_t line) const;
+    // Turns a binary file into the text of its pairs and reads that instead.
+    void read_binary_as_text();
+    // Tells the damage of a binary file that the read itself did not meet.
+    void report_binary_damage() const;
 
     // --- The whole read and its results ------------------------------------
 
@@ -262,6 +267,11 @@ private:
     std::unordered_set<int> layers_made_for_entities_;
     // Where the entity being read started, for the message when the data
     // ends inside it.
+    // A binary file, and the text of its pairs that is read in its place.
+    std::string binary_bytes_;
+    std::string binary_text_;
+    std::string binary_damage_;
+    bool file_end_reported_ = false;
     std::string entity_type_;
     std::int64_t entity_start_line_ = 0;
     bool eof_pair_met_ = false;

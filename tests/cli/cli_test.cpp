@@ -153,8 +153,8 @@ TEST(CliExitStatus, FilesOfOtherFormatsAreReadErrorsToldOnce)
         std::string contents;
         std::string error;
     } cases[] = {
-        {"AutoCAD Binary DXF\r\n\x1a\0\x00\x00SECTION"s,
-         "Binary DXF is not supported; save the drawing as ASCII DXF"},
+        // A binary file cut inside its first pair.
+        {"AutoCAD Binary DXF\r\n\x1a\0\x00\x00SECTION"s, "Binary DXF ends inside the pair at byte 22"},
         {"AC1032\0\0\0\0\0"s, "This is a DWG file, not a DXF file"},
         {"\xFF\xFE\x30\0\n\0"s, "UTF-16 encoded files are not supported"},
     };
@@ -304,6 +304,22 @@ TEST(CliConvert, WarningsDecodeFileTextAndDevicesAreWrittenInPlace)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Invalid Layer (Caf\xc3\xa9)"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("ENTITIES\r\n0\r\nLINE\r\n"), std::string::npos);
+}
+
+// A drawing saved by ezdxf as binary DXF reads as its text twin: the same
+// report, the same bytes written. Drawings made in three versions, and every
+// 40th real drawing (Debian's openscad and librecad data) saved both ways.
+TEST(CliBinary, BinaryDrawingsReadAsTheirTextTwins)
+{
+    if (run_shell("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").status != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    std::string arguments;
+    for (const std::string folder : {"/usr/share/openscad", "/usr/share/librecad"})
+        if (fs::exists(folder))
+            arguments += " " + shell_quoted(folder);
+    const Run_result check = run_shell("/usr/bin/python3 " + shell_quoted(DXFSCOPE_EZDXF_TWINS) + " " +
+                                       shell_quoted(DXFSCOPE_CLI) + " --step 40" + arguments);
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
 }
 
 // The later entity types of real drawings (Debian's openscad and librecad

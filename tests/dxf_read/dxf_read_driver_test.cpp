@@ -197,6 +197,12 @@ TEST(DxfReadFile, FilesOfOtherFormatsAreToldPlainlyBeforeAnythingIsRead)
         {"\xFE\xFF"s, "UTF-16 encoded files are not supported"},
     };
     for (const auto& c : cases) {
+        // Classic reading keeps its own complaints.
+        const Read_result classic(c.start + ascii_body, {}, Read_options{.classic = true});
+        EXPECT_FALSE(shows(classic, c.error));
+        // The extended reading reads binary files (extended/file_order_test.cpp).
+        if (c.start == cases[0].start)
+            continue;
         const Read_result r(c.start + ascii_body);
         EXPECT_EQ(r.prompts.texts(), std::vector<std::string>{c.error});
         EXPECT_EQ(r.prompts.shown[0].title, "DXF Read Error");
@@ -204,10 +210,6 @@ TEST(DxfReadFile, FilesOfOtherFormatsAreToldPlainlyBeforeAnythingIsRead)
         EXPECT_TRUE(r.messages.empty());
         EXPECT_EQ(r.progress.events, (std::vector<std::string>{reading, "hide", scanning, "hide"}))
             << c.error;
-
-        // Classic reading keeps its own complaints.
-        const Read_result classic(c.start + ascii_body, {}, Read_options{.classic = true});
-        EXPECT_FALSE(shows(classic, c.error));
     }
     // Only the whole sentinel marks a binary file.
     const Read_result cut("AutoCAD Binary DXF\n" + ascii_body);

@@ -1,6 +1,8 @@
 #include "dxf_read/dxf_reader.h"
 
+#include "dxf_read/pairs/binary_dxf.h"
 #include "platform/progress.h"
+#include "platform/prompts.h"
 
 namespace {
 
@@ -20,7 +22,28 @@ struct Sections_met {
 
 std::string DXF_Reader::position_text(std::int64_t line) const
 {
+    if (!binary_bytes_.empty())
+        return "byte " + std::to_string(binary_dxf_offset_of_line(binary_bytes_, line));
     return "line " + std::to_string(line);
+}
+
+void DXF_Reader::read_binary_as_text()
+{
+    binary_bytes_ = source_.all_bytes();
+    Binary_dxf_text decoded = binary_dxf_as_text(binary_bytes_);
+    binary_text_ = std::move(decoded.text);
+    binary_damage_ = std::move(decoded.damage);
+    source_.read_instead(binary_text_);
+}
+
+void DXF_Reader::report_binary_damage() const
+{
+    // Damage after the EOF pair is of no concern, and damage the read ran
+    // into has been told already.
+    if (binary_damage_.empty() || eof_pair_met_ || file_end_reported_)
+        return;
+    prompts().system_message_box("DXF Read Error", binary_damage_, Prompt_buttons::ok,
+                                 Prompt_icon::exclamation);
 }
 
 void DXF_Reader::end_if_data_ended(std::string_view inside, std::int64_t start) const
@@ -55,8 +78,10 @@ void DXF_Reader::read_sections_in_file_order()
             break;
         if (group_code_ != 0)
             continue;
-        if (current_value_view() == "EOF")
+        if (current_value_view() == "EOF") {
+            eof_pair_met_ = true;
             break;
+        }
         // Names passed over are told up to the entities, as in the classic
         // reading; what follows them is only searched for sections not met.
         if (current_value_view() != "SECTION") {
@@ -105,6 +130,9 @@ void DXF_Reader::read_sections_in_file_order()
         throw File_ends_early("Unreadable group code at " + position_text(line_number()), -1);
     if (!met.entities) {
         tell_missing(true);
+        // A damaged binary file is told as such, not as one without entities.
+        if (!binary_damage_.empty())
+            throw File_ends_early(binary_damage_, -1);
         throw DXF_read_exception("No Entities or invalid Entities section in DXF file", -1);
     }
 }

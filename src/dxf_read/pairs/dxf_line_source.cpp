@@ -182,6 +182,45 @@ std::string DXF_line_source::leading_bytes(std::size_t count) const
     return bytes;
 }
 
+std::string DXF_line_source::all_bytes() const
+{
+    if (file_ < 0)
+        return std::string(memory_.data(), memory_.size());
+    std::string bytes;
+    char block[block_size];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(file_, block, sizeof block, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw io_error_from_errno("Cannot read", file_name_);
+        if (got == 0)
+            return bytes;
+        bytes.append(block, static_cast<std::size_t>(got));
+        at += got;
+    }
+}
+
+void DXF_line_source::read_instead(std::span<const char> bytes)
+{
+    if (file_ >= 0)
+        ::close(file_);
+    file_ = -1;
+    memory_ = bytes;
+    chunk_ = memory_.data();
+    buffer_ = chunk_;
+    chunk_bytes_ = 0;
+    chunk_pos_ = 0;
+    bytes_in_buffer_ = 0;
+    buffer_pos_ = 0;
+    file_offset_ = 0;
+    block_start_ = 0;
+    mark_ = 0;
+    line_number_ = 0;
+    status_ = 0;
+    start_progress(static_cast<std::int64_t>(memory_.size()));
+}
+
 void DXF_line_source::rewind_to_mark()
 {
     if (file_ >= 0 && ::lseek(file_, static_cast<off_t>(mark_), SEEK_SET) < 0)

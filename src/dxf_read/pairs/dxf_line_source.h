@@ -90,6 +90,14 @@ public:
     // there.
     std::string leading_bytes(std::size_t count) const;
 
+    // Every byte of the input, without moving the reading position. Throws
+    // Io_error when the file cannot be read.
+    std::string all_bytes() const;
+    // Goes on reading the given bytes from their start, as if they were the
+    // file (line numbers and progress start again); they must outlive the
+    // source.
+    void read_instead(std::span<const char> bytes);
+
     // Remembers the offset of the next byte not yet taken.
     void mark_position() { mark_ = block_start_ + buffer_pos_; }
     // Goes on reading at the remembered offset; the next line read starts

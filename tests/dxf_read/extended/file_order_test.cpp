@@ -198,3 +198,70 @@ TEST(ExtendedFileOrder, BlocksWithoutBlockRecordsAndAfterTheEntitiesAreRead)
 }
 
 } // namespace
+
+namespace {
+
+using namespace std::string_literals;
+
+// A binary file of later form (two-byte codes) from its pairs: values of
+// codes 10 to 59 are doubles, 60 to 79 16-bit integers, the rest text here.
+std::string binary_file(std::initializer_list<std::pair<std::uint16_t, std::string_view>> pairs)
+{
+    std::string bytes = "AutoCAD Binary DXF\r\n\x1a\0"s;
+    const auto append = [&bytes](const auto& value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    for (const auto& [code, value] : pairs) {
+        append(code);
+        if (code >= 10 && code < 60)
+            append(std::stod(std::string(value)));
+        else if (code >= 60 && code < 80)
+            append(static_cast<std::int16_t>(std::stoi(std::string(value))));
+        else
+            bytes.append(value).push_back('\0');
+    }
+    return bytes;
+}
+
+TEST(ExtendedBinary, ABinaryFileReadsAsItsTextAndACutOneTellsTheByte)
+{
+    const std::string file = binary_file({{0, "SECTION"},
+                                          {2, "ENTITIES"},
+                                          {0, "LINE"},
+                                          {8, "A"},
+                                          {62, "3"},
+                                          {10, "1.5"},
+                                          {20, "2"},
+                                          {11, "3"},
+                                          {21, "4"},
+                                          {0, "CIRCLE"},
+                                          {8, "B"},
+                                          {40, "2"},
+                                          {0, "ENDSEC"},
+                                          {0, "EOF"}});
+    const Read_result r(file);
+    EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1", "B:Circle_=1"}));
+    EXPECT_TRUE(r.prompts.shown.empty()) << r.prompts.texts().front();
+    const auto& line = dynamic_cast<const Line_&>(*r.entities("A", "Line_").at(0));
+    EXPECT_EQ(line.colinx, 3);
+    EXPECT_EQ(line.p1.x, 1.5);
+    EXPECT_EQ(line.p2.y, 4);
+
+    // Cut inside the circle's radius: the line stays, the circle (at byte
+    // 22 + 10 + 11 + 7 + 4 + 4 + 4 * 10 = 98) is told.
+    const Read_result cut(file.substr(0, file.find("B\0"s) + 5));
+    EXPECT_EQ(cut.contents(), (std::vector<std::string>{"A:Line_=1"}));
+    EXPECT_EQ(cut.prompts.texts(), (std::vector<std::string>{"File ends inside CIRCLE at byte 98"}));
+
+    // Cut after the EOF pair's code: the drawing is whole, the damage told.
+    const Read_result no_eof(file.substr(0, file.size() - 3));
+    EXPECT_EQ(no_eof.contents(), (std::vector<std::string>{"A:Line_=1", "B:Circle_=1"}));
+    EXPECT_EQ(no_eof.prompts.texts(), (std::vector<std::string>{"Binary DXF ends inside the pair at byte " +
+                                                                std::to_string(file.size() - 6)}));
+
+    // The classic reading does not read binary files.
+    const Read_result classic(file, {}, classic_reading);
+    EXPECT_TRUE(classic.layers.empty());
+}
+
+} // namespace
