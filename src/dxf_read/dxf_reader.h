@@ -185,6 +185,8 @@ private:
     bool read_spline();
     bool read_mtext();
     bool read_solid();
+    // A 3DFACE with its invisible edges (70 bits 1 to 8) left out.
+    static std::unique_ptr<DXF_Entity> build_face_with_edges(const abstract_entity& staged);
 
     DXF_line_source source_;
     std::string file_name_;

@@ -196,7 +196,10 @@ std::unique_ptr<DXF_Entity> transformed_copy(const DXF_Entity& entity, const Aff
     // Most derived classes first.
     if (const auto* face = dynamic_cast<const Face3D_*>(&entity)) {
         const std::vector<Point3D> points = transformed_vertices(*face, placement);
-        return std::make_unique<Face3D_>(face->numvertices(), points.data(), face->colinx);
+        auto copy = std::make_unique<Face3D_>(face->numvertices(), points.data(), face->colinx);
+        copy->filled = face->filled;
+        copy->hidden_edges = face->hidden_edges;
+        return copy;
     }
     if (const auto* polyline = dynamic_cast<const Polyline_*>(&entity))
         return copy_polyline(*polyline, placement);
