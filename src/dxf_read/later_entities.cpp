@@ -93,6 +93,9 @@ bool DXF_Reader::read_later_entity_of_type(std::string_view type)
     } else if (type == "TRACE") {
         if (!read_solid())
             raise("Error reading Trace entity");
+    } else if (type == "HATCH") {
+        if (!read_hatch())
+            raise("Error reading Hatch entity");
     } else {
         return false;
     }

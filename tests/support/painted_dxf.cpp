@@ -13,8 +13,11 @@
 #include <cmath>
 #include <span>
 
-std::string drawing_on_layer_a(const std::string& entities)
+std::string drawing_on_layer_a(const std::string& entities, const std::string& blocks)
 {
+    const std::string block_section =
+        blocks.empty() ? std::string()
+                       : dxf_text({{0, "SECTION"}, {2, "BLOCKS"}}) + blocks + dxf_text({{0, "ENDSEC"}});
     return dxf_text({{0, "SECTION"},
                      {2, "TABLES"},
                      {0, "TABLE"},
@@ -23,15 +26,14 @@ std::string drawing_on_layer_a(const std::string& entities)
                      {2, "A"},
                      {62, "7"},
                      {0, "ENDTAB"},
-                     {0, "ENDSEC"},
-                     {0, "SECTION"},
-                     {2, "ENTITIES"}}) +
-           entities + dxf_text({{0, "ENDSEC"}, {0, "EOF"}});
+                     {0, "ENDSEC"}}) +
+           block_section + dxf_text({{0, "SECTION"}, {2, "ENTITIES"}}) + entities +
+           dxf_text({{0, "ENDSEC"}, {0, "EOF"}});
 }
 
-QImage painted_dxf(const std::string& entities, int size, double scale)
+QImage painted_dxf(const std::string& entities, int size, double scale, const std::string& blocks)
 {
-    const std::string text = drawing_on_layer_a(entities);
+    const std::string text = drawing_on_layer_a(entities, blocks);
     Scripted_prompts prompts;
     DXF_Reader reader(std::span<const char>(text.data(), text.size()));
     reader.read_file();
