@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dxf_read/block_library.h"
-#include "dxf_read/dxf_line_source.h"
+#include "dxf_read/extended/block_library.h"
+#include "dxf_read/pairs/dxf_line_source.h"
 #include "dxf_read/dxf_read_exception.h"
 #include "dxf_read/layer_name_index.h"
 #include "dxf_read/message_list.h"
@@ -31,9 +31,10 @@ enum class Simple_entity_kind { point, text, line, circle, arc, face3d };
 // Reads one ASCII DXF file into layers of entities. Created for one file, used
 // for one read_file, then asked for its results and destroyed.
 //
-// Operations are grouped by what they do: pairs (dxf_reader.cpp), sections,
-// header and tables (dxf_sections.cpp), entities (dxf_entities.cpp) and the
-// whole read (dxf_read_driver.cpp).
+// Operations are grouped by what they do: pairs (dxf_reader.cpp, over the
+// sources in pairs/), sections, header and tables (dxf_sections.cpp),
+// entities (dxf_entities.cpp), the whole read (dxf_read_driver.cpp), and the
+// extended reading of later types and blocks (extended/).
 class DXF_Reader {
 public:
     // Opens the file for reading only; throws Io_error with the system's text
@@ -121,7 +122,7 @@ public:
     // block being read.
     void file_entity(int layer_index, std::unique_ptr<DXF_Entity> entity);
 
-    // --- Blocks (extended reading only; dxf_blocks.cpp) ----------------------
+    // --- Blocks (extended reading only; extended/dxf_blocks.cpp) ------------
 
     // The BLOCKS section, read with the entities loop into block definitions.
     bool read_blocks();
@@ -169,7 +170,7 @@ private:
     void count_expansion();
     void report_missing_block(const std::string& name);
 
-    // The extended reading of later entity types (later_entities*.cpp).
+    // The extended reading of later entity types (extended/later_*.cpp).
     void read_later_group(abstract_entity& staging, std::int32_t code);
     bool read_later_entity_of_type(std::string_view type);
     bool needs_later_placement(Simple_entity_kind kind, const abstract_entity& staged) const;

@@ -4,7 +4,7 @@
 
 #include "dxf_read/abstract_entity.h"
 #include "dxf_read/dxf_reader.h"
-#include "dxf_read/later_pairs.h"
+#include "dxf_read/extended/later_pairs.h"
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "entities/text.h"

@@ -1,7 +1,7 @@
 // HATCH: boundary loops in the hatch's plane and the fill they bound.
 
 #include "dxf_read/dxf_reader.h"
-#include "dxf_read/later_pairs.h"
+#include "dxf_read/extended/later_pairs.h"
 #include "entities/entity.h"
 #include "entities/hatch.h"
 #include "geometry/bulge_arc.h"
