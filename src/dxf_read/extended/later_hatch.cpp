@@ -162,11 +162,63 @@ void append_spline_edge(Hatch_pairs& pairs, std::vector<Point3D>& loop, double t
 }
 
 // One edge path: its edges' points, one after another.
+// Edges need not come end to start, nor all one way round: each goes next
+// to the one it meets, turned round when it meets it with its end.
+constexpr std::size_t max_chained_edges = 4096;
+
+bool meets(const Point3D& a, const Point3D& b, double tolerance)
+{
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
+}
+
+std::vector<Point3D> chained(std::vector<std::vector<Point3D>> edges, double tolerance)
+{
+    std::erase_if(edges, [](const std::vector<Point3D>& edge) { return edge.empty(); });
+    std::vector<Point3D> loop;
+    if (edges.empty())
+        return loop;
+    if (edges.size() > max_chained_edges) {
+        for (const auto& edge : edges)
+            loop.insert(loop.end(), edge.begin(), edge.end());
+        return loop;
+    }
+    std::vector<bool> used(edges.size(), false);
+    loop = edges[0];
+    used[0] = true;
+    for (std::size_t placed = 1; placed < edges.size(); ++placed) {
+        std::size_t next = 0;
+        bool reversed = false;
+        bool found = false;
+        for (std::size_t i = 0; i < edges.size() && !found; ++i) {
+            if (used[i])
+                continue;
+            if (meets(edges[i].front(), loop.back(), tolerance)) {
+                next = i;
+                found = true;
+            } else if (meets(edges[i].back(), loop.back(), tolerance)) {
+                next = i;
+                reversed = true;
+                found = true;
+            }
+        }
+        if (!found) // a gap: the first edge left, as it comes
+            next = static_cast<std::size_t>(std::find(used.begin(), used.end(), false) - used.begin());
+        used[next] = true;
+        if (reversed)
+            loop.insert(loop.end(), edges[next].rbegin(), edges[next].rend());
+        else
+            loop.insert(loop.end(), edges[next].begin(), edges[next].end());
+    }
+    return loop;
+}
+
 std::vector<Point3D> read_edge_path(Hatch_pairs& pairs, double tolerance)
 {
-    std::vector<Point3D> loop;
-    const double edges = pairs.take_or(93, 0);
-    for (double e = 0; e < edges && !pairs.at_end() && pairs.code() == 72; ++e) {
+    std::vector<std::vector<Point3D>> edges;
+    std::size_t points = 0;
+    const double edge_count = pairs.take_or(93, 0);
+    for (double e = 0; e < edge_count && !pairs.at_end() && pairs.code() == 72; ++e) {
+        std::vector<Point3D>& loop = edges.emplace_back();
         const int type = pairs.integer();
         pairs.next();
         if (type == 4) {
@@ -197,10 +249,11 @@ std::vector<Point3D> read_edge_path(Hatch_pairs& pairs, double tolerance)
             append_elliptic_edge(loop, plane_point(x, y), plane_point(mx, my), ratio, start, end, ccw,
                                  tolerance);
         }
-        if (loop.size() > max_loop_points)
+        points += loop.size();
+        if (points > max_loop_points)
             break;
     }
-    return loop;
+    return chained(std::move(edges), tolerance / 10);
 }
 
 std::vector<Point3D> read_polyline_path(Hatch_pairs& pairs, double tolerance)
