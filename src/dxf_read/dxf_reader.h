@@ -186,6 +186,9 @@ private:
     bool read_spline();
     bool read_mtext();
     bool read_solid();
+    bool read_hatch(); // later_hatch.cpp
+    // A 3DFACE with its invisible edges (70 bits 1 to 8) left out.
+    static std::unique_ptr<DXF_Entity> build_face_with_edges(const abstract_entity& staged);
 
     DXF_line_source source_;
     std::string file_name_;
@@ -216,4 +219,5 @@ private:
     bool expansion_cut_ = false;
     bool depth_reported_ = false;
     std::unordered_set<std::string> missing_blocks_reported_;
+    bool dense_hatch_reported_ = false;
 };
