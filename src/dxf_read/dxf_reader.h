@@ -225,6 +225,9 @@ private:
     bool read_spline();
     bool read_mtext();
     bool read_solid();
+    bool read_hatch(); // later_hatch.cpp
+    // A 3DFACE with its invisible edges (70 bits 1 to 8) left out.
+    static std::unique_ptr<DXF_Entity> build_face_with_edges(const abstract_entity& staged);
 
     DXF_line_source source_;
     std::string file_name_;
@@ -255,6 +258,7 @@ private:
     bool expansion_cut_ = false;
     bool depth_reported_ = false;
     std::unordered_set<std::string> missing_blocks_reported_;
+    bool dense_hatch_reported_ = false;
 
     // The extended reading: values that were no number, by cause (integer,
     // real): how many, and the line of the first.
@@ -265,13 +269,13 @@ private:
     mutable std::array<Passed_over_values, 2> passed_over_values_{};
     // Layers made for entities on a layer the tables (read so far) lack.
     std::unordered_set<int> layers_made_for_entities_;
-    // Where the entity being read started, for the message when the data
-    // ends inside it.
     // A binary file, and the text of its pairs that is read in its place.
     std::string binary_bytes_;
     std::string binary_text_;
     std::string binary_damage_;
     bool file_end_reported_ = false;
+    // Where the entity being read started, for the message when the data
+    // ends inside it.
     std::string entity_type_;
     std::int64_t entity_start_line_ = 0;
     bool eof_pair_met_ = false;
