@@ -680,6 +680,7 @@ void TCAD_Demo_Form::show_readout()
     TrackingForm->Tr_Y->setText(QString::fromStdString(readout_number_text(hit_point.y, separator)));
     TrackingForm->Tr_Z->setText(QString::fromStdString(readout_number_text(hit_point.z, separator)));
     TrackingForm->Tr_P->setText(QString::number(hit_entity->count_points()));
+    TrackingForm->show_units(loaded.drawing ? QString::fromStdString(loaded.drawing->units) : QString());
     if (TrackingForm->T_extended->isChecked()) {
         QString details = shown(hit_entity->details());
         details.remove('\r');

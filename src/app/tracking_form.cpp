@@ -33,7 +33,8 @@ TTrackingForm::TTrackingForm(QWidget* owner)
       Tr_Z(make_label("000000.000", Panel2)), Tr_P(make_label("0", Panel2)),
       R_nearest(new QRadioButton("Nearest point test", Panel2)),
       R_inside(new QRadioButton("Inside Poly test", Panel2)),
-      T_extended(new QCheckBox("Extended info", Panel2)), T_info_box(new QPlainTextEdit(Panel1))
+      T_extended(new QCheckBox("Extended info", Panel2)), T_info_box(new QPlainTextEdit(Panel1)),
+      Units_title(make_label("Units", Panel2)), Tr_units(make_label("", Panel2))
 {
     setObjectName("TrackingForm");
     setWindowTitle("TrackingForm");
@@ -57,6 +58,9 @@ TTrackingForm::TTrackingForm(QWidget* owner)
         readout->addWidget(const_cast<QLabel*>(titles[row]), row, 0);
         readout->addWidget(values[row], row, 1);
     }
+    readout->addWidget(Units_title, 4, 0);
+    readout->addWidget(Tr_units, 4, 1);
+    show_units({});
     readout->setColumnStretch(1, 1);
 
     auto* options = new QVBoxLayout(Panel2);
@@ -98,6 +102,13 @@ TTrackingForm::TTrackingForm(QWidget* owner)
 
     move(374, -5);
     resize(small_width, small_height);
+}
+
+void TTrackingForm::show_units(const QString& units)
+{
+    Tr_units->setText(units);
+    Units_title->setVisible(!units.isEmpty());
+    Tr_units->setVisible(!units.isEmpty());
 }
 
 void TTrackingForm::T_extendedClick()

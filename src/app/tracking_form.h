@@ -21,6 +21,10 @@ public:
     // small size.
     void T_extendedClick();
 
+    // Shows the drawing's unit under the read-out; hidden while empty (as
+    // after the classic reading).
+    void show_units(const QString& units);
+
     // Run when the user closes the window.
     std::function<void()> OnClose;
 
@@ -38,6 +42,8 @@ public:
     QRadioButton* R_inside;
     QCheckBox* T_extended;
     QPlainTextEdit* T_info_box;
+    QLabel* Units_title;
+    QLabel* Tr_units;
 
     static constexpr int small_width = 128;
     static constexpr int small_height = 140;

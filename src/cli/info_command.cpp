@@ -145,6 +145,11 @@ void print_json_report(std::ostream& out, const Cli_session& session)
     print_member(out, "name", loaded.drawing ? display_text(loaded.drawing->name) : "");
     out << ",\n";
     print_member(out, "passed_over", passed_over_json(session.messages()));
+    // Only the extended reading finds the unit; the classic report stays as it was.
+    if (loaded.drawing && !loaded.drawing->units.empty()) {
+        out << ",\n";
+        print_member(out, "units", loaded.drawing->units);
+    }
     out << "\n}";
 }
 
@@ -168,6 +173,8 @@ void print_text_report(const Cli_session& session)
     std::cout << "Extents: min " << point_to_str(loaded.min_extent) << "  max "
               << point_to_str(loaded.max_extent) << '\n';
     std::cout << "Aspect ratio: " << float_to_str(loaded.aspect_ratio) << '\n';
+    if (loaded.drawing && !loaded.drawing->units.empty())
+        std::cout << "Units: " << loaded.drawing->units << '\n';
     std::cout << "Messages: " << session.messages().size() << '\n';
     for (const std::string& message : session.messages())
         std::cout << "  " << terminal_line(message) << '\n';

@@ -91,11 +91,13 @@ public:
     Point3D max_extent{};
     Point3D min_extent{};
     double aspect_ratio = 1.0;
+    // The unit the coordinates are in ("millimeters", ...), as the extended
+    // reading finds it; empty after the classic reading.
+    std::string units;
 
 private:
     static std::unique_ptr<DXF_Object> read_with(DXF_Reader& reader, const std::string& file_name,
-                                                 Message_list* message_list,
-                                                 const Read_options& options);
+                                                 Message_list* message_list, const Read_options& options);
 
     int find_layer_index(const std::string& layer_name) const;
     DXF_Layer& append_layer(std::unique_ptr<DXF_Layer> layer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dxf_read/extended/block_library.h"
+#include "dxf_read/extended/drawing_units.h"
 #include "dxf_read/pairs/dxf_line_source.h"
 #include "dxf_read/dxf_read_exception.h"
 #include "dxf_read/layer_name_index.h"
@@ -174,6 +175,8 @@ public:
     Point3D get_max_extent() const { return max_extent_; }
     Point3D get_min_extent() const { return min_extent_; }
     double get_aspect_ratio() const { return aspect_ratio_; }
+    // Read by the extended reading only; the classic one leaves them unset.
+    const Drawing_units& drawing_units() const { return units_; }
     // Hands the layers over; the reader keeps none afterwards.
     Layer_sequence take_layers();
     const Layer_sequence& layers() const { return layers_; }
@@ -244,6 +247,7 @@ private:
     // The layer the last entity was filed in (the first of its name), or -1.
     int last_entity_layer_ = -1;
     double aspect_ratio_ = 1.0;
+    Drawing_units units_;
     // A POLYLINE's vertices; kept between polylines so its room is reused.
     std::vector<Point3D> polyline_vertices_;
     std::vector<double> polyline_bulges_;

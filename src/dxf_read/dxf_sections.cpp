@@ -78,6 +78,16 @@ bool DXF_Reader::read_header()
             } else if (group_code_ == 9 && value == "$EXTMIN") {
                 if (!next_point(min_extent_))
                     return false;
+            } else if (group_code_ == 9 && !options_.classic &&
+                       (value == "$INSUNITS" || value == "$MEASUREMENT")) {
+                std::optional<std::int32_t>& unit =
+                    value == "$INSUNITS" ? units_.insunits : units_.measurement;
+                if (next_group_code() < 0)
+                    return false;
+                if (group_code_ == 70)
+                    unit = value_as_integer();
+                else
+                    push_back_pair(group_code_, current_value_view());
             }
         } catch (const Unconvertible_value&) {
             // Counted; the point keeps what it had.

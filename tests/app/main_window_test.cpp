@@ -263,6 +263,7 @@ TEST_F(Main_window, StartsEmptyWithItsControlsAndNote)
     EXPECT_TRUE(tracking->R_nearest->isChecked());
     EXPECT_EQ(tracking->Tr_X->text(), "000000.000");
     EXPECT_EQ(tracking->Tr_P->text(), "0");
+    EXPECT_TRUE(tracking->Tr_units->isHidden());
 }
 
 TEST_F(Main_window, FirstLoadListsTheDrawingSelectsEveryListAndFitsTheView)
@@ -542,6 +543,9 @@ TEST_F(Main_window, TrackingNearestHighlightsTheEntityAndReadsOutItsVertex)
     EXPECT_EQ(tracking->Tr_Y->text(), "0");
     EXPECT_EQ(tracking->Tr_Z->text(), "0");
     EXPECT_EQ(tracking->Tr_P->text(), "2");
+    // The drawing's header names no unit.
+    EXPECT_EQ(tracking->Tr_units->text(), "unitless");
+    EXPECT_FALSE(tracking->Tr_units->isHidden());
     EXPECT_EQ(pixel_at(50, 0), cyan);
     EXPECT_EQ(form->hit_entity, list_at(2)->entities()[0].get());
 

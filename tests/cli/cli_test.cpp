@@ -55,6 +55,17 @@ TEST(CliInfo, JsonDescribesTheLoadedDrawing)
     EXPECT_TRUE(info["messages"].is_array());
 }
 
+TEST(CliInfo, TheDrawingUnitIsReportedByTheExtendedReadingOnly)
+{
+    Temp_file file("0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n6\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                   "0\nPOINT\n8\n0\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n");
+    const std::string path = shell_quoted(file.path_string());
+    EXPECT_EQ(nlohmann::json::parse(run_cli("info --json " + path).out)["units"], "meters");
+    EXPECT_NE(run_cli("info " + path).out.find("\nUnits: meters\n"), std::string::npos);
+    EXPECT_FALSE(nlohmann::json::parse(run_cli("info --classic --json " + path).out).contains("units"));
+    EXPECT_EQ(run_cli("info --classic " + path).out.find("Units"), std::string::npos);
+}
+
 TEST(CliInfo, LaterFilesMergeAndGrowTheExtents)
 {
     const nlohmann::json info = info_json(sample("floor_plan.dxf") + " " + sample("flange.dxf"));
