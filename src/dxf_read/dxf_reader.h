@@ -187,6 +187,11 @@ private:
     bool read_mtext();
     bool read_solid();
     bool read_hatch(); // later_hatch.cpp
+    // A polyline with widths (two per vertex) as a band; without any, or
+    // when they do not fit, as file_polyline files it.
+    void file_wide_polyline(int layer_index, const std::vector<Point3D>& vertices,
+                            const std::vector<double>& bulges, std::vector<double> widths,
+                            std::int32_t colour, bool closed);
     // A 3DFACE with its invisible edges (70 bits 1 to 8) left out.
     static std::unique_ptr<DXF_Entity> build_face_with_edges(const abstract_entity& staged);
 
