@@ -131,3 +131,19 @@ void Wide_polyline_::write_to_DXF(Text_output& file, std::string_view layer_name
     }
     write_pair(file, 0, "SEQEND");
 }
+
+void Wide_polyline_::max_min_extents(Point3D& emax, Point3D& emin) const
+{
+    double half = 0;
+    for (const double w : widths_)
+        if (finite_width(w))
+            half = std::max(half, w / 2);
+    if (numvertices() == 0)
+        return;
+    // The centre line's box, arcs included, then half the width around it.
+    Point3D high = vertex(0);
+    Point3D low = high;
+    Polyline_::max_min_extents(high, low);
+    max_bound(emax, make_point3D(high.x + half, high.y + half, high.z));
+    min_bound(emin, make_point3D(low.x - half, low.y - half, low.z));
+}

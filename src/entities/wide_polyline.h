@@ -15,6 +15,9 @@ public:
                    std::int32_t col, bool closed_flag);
 
     void Draw(Canvas& canvas, coord_convert map_fn) const override;
+    // The vertices' box grown by half the widest width, so that a paint
+    // passing over what cannot be seen keeps the band's edges.
+    void max_min_extents(Point3D& emax, Point3D& emin) const override;
     // A 2D polyline with each vertex's widths (40, 41).
     void write_to_DXF(Text_output& file, std::string_view layer_name) const override;
 
