@@ -250,6 +250,8 @@ bool DXF_Reader::read_polyline()
     // The extended reading's: each vertex's widths, the polyline's own
     // (40, 41) where the vertex gives none.
     std::vector<double> widths;
+    // And each vertex's flags and numbers, for meshes.
+    std::vector<Mesh_vertex> mesh_vertices;
     bool ended_by_seqend = true;
     for (;;) {
         if (next_group_code() < 0)
@@ -258,6 +260,8 @@ bool DXF_Reader::read_polyline()
             vertex.bulge = 0;
             vertex.radius_or_height = staging.radius_or_height;
             vertex.end_width = staging.end_width;
+            vertex.flag_70 = 0;
+            vertex.mesh_numbers = {};
             if (!read_entity_pairs(vertex))
                 return false;
             vertices.push_back(vertex.points[0]);
@@ -265,6 +269,7 @@ bool DXF_Reader::read_polyline()
             if (!options_.classic) {
                 widths.push_back(vertex.radius_or_height);
                 widths.push_back(vertex.end_width);
+                mesh_vertices.push_back({vertex.points[0], vertex.flag_70, vertex.mesh_numbers});
             }
         } else if (group_code_ == 0 && current_value_view() != "SEQEND") {
             // Another entity where a vertex or SEQEND belongs: the polyline
@@ -285,6 +290,8 @@ bool DXF_Reader::read_polyline()
         file_polyline(index, vertices, bulges, staging.colour, (staging.flag_70 & 1) != 0);
         return result;
     }
+    if (file_mesh(index, staging, mesh_vertices))
+        return result;
     place_polyline_vertices(staging, vertices, bulges);
     // Meshes and 3D polylines have no widths.
     if ((staging.flag_70 & (8 | 16 | 64)) != 0)

@@ -8,6 +8,7 @@
 #include "dxf_read/read_options.h"
 #include "geometry/point3d.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,13 @@ class abstract_entity;
 
 // The layers of a drawing, in file order, owned.
 using Layer_sequence = std::vector<std::unique_ptr<DXF_Layer>>;
+
+// A VERTEX of a mesh: its place, flags (70) and numbers (71 to 74).
+struct Mesh_vertex {
+    Point3D at;
+    std::int32_t flags = 0;
+    std::array<std::int32_t, 4> numbers{};
+};
 
 // The entity classes read_simple_entity builds.
 enum class Simple_entity_kind { point, text, line, circle, arc, face3d };
@@ -187,6 +195,9 @@ private:
     bool read_mtext();
     bool read_solid();
     bool read_hatch(); // later_hatch.cpp
+    // A polyface mesh (70 bit 64) as its faces, a polygon mesh (bit 16) as
+    // the lines of its grid (later_meshes.cpp); false for other polylines.
+    bool file_mesh(int layer_index, const abstract_entity& header, const std::vector<Mesh_vertex>& vertices);
     // A polyline with widths (two per vertex) as a band; without any, or
     // when they do not fit, as file_polyline files it.
     void file_wide_polyline(int layer_index, const std::vector<Point3D>& vertices,

@@ -63,6 +63,12 @@ void DXF_Reader::read_later_group(abstract_entity& staging, std::int32_t code)
     case 41:
         staging.end_width = value_as_real();
         break;
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+        staging.mesh_numbers[static_cast<std::size_t>(code - 71)] = value_as_integer();
+        break;
     case 210:
         staging.extrusion.x = value_as_real();
         break;
