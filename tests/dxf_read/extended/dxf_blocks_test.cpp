@@ -343,8 +343,9 @@ TEST(DxfBlocks, AMalformedBlockEntityIsReportedAndReadingGoesOn)
         drawing(block("U", dxf_text({{0, "LINE"}, {8, "0"}, {10, "x"}}) + line("0", "0", "1", "0")),
                 insert("U")),
         {Prompt_answer::ok});
+    // The line keeps its x at the default; the one box tells of the value.
     ASSERT_EQ(r.prompts.shown.size(), 1U);
-    EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Insert_=1", "A:Line_=1"}));
+    EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Insert_=1", "A:Line_=2"}));
 }
 
 } // namespace

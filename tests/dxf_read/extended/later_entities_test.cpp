@@ -408,16 +408,11 @@ TEST(LaterEntities, MalformedLaterEntitiesLoseNothingAfterThem)
             EXPECT_NE(r.prompts.texts().at(0).find(c.error), std::string::npos) << r.prompts.texts().at(0);
         EXPECT_EQ(r.entities("A", "Line_").size(), 1u);
     }
-    // The data ends inside the entity: the box names its type.
+    // The data ends inside the entity: the box names its type and where it started.
     for (const std::string type : {"LWPOLYLINE", "ELLIPSE", "SPLINE", "MTEXT", "SOLID", "TRACE"}) {
-        std::string name = type.substr(0, 1) + type.substr(1);
-        std::transform(name.begin() + 1, name.end(), name.begin() + 1,
-                       [](char ch) { return std::tolower(ch); });
         const Read_result r(dxf_text({{0, "SECTION"}, {2, "ENTITIES"}, {0, type}, {8, "0"}}),
                             {Prompt_answer::ok});
-        ASSERT_FALSE(r.prompts.texts().empty()) << type;
-        EXPECT_EQ(r.prompts.texts()[0].rfind("Error reading " + name + " entity", 0), 0u)
-            << r.prompts.texts()[0];
+        EXPECT_EQ(r.prompts.texts(), std::vector<std::string>{"File ends inside " + type + " at line 5"});
     }
 }
 
