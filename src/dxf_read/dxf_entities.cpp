@@ -258,16 +258,30 @@ bool DXF_Reader::read_polyline()
     std::vector<double>& bulges = polyline_bulges_;
     vertices.clear();
     bulges.clear();
+    // The extended reading's: each vertex's widths, the polyline's own
+    // (40, 41) where the vertex gives none.
+    std::vector<double> widths;
+    // And each vertex's flags and numbers, for meshes.
+    std::vector<Mesh_vertex> mesh_vertices;
     bool ended_by_seqend = true;
     for (;;) {
         if (next_group_code() < 0)
             return false;
         if (group_code_ == 0 && current_value_view() == "VERTEX") {
             vertex.bulge = 0;
+            vertex.radius_or_height = staging.radius_or_height;
+            vertex.end_width = staging.end_width;
+            vertex.flag_70 = 0;
+            vertex.mesh_numbers = {};
             if (!read_entity_pairs(vertex))
                 return false;
             vertices.push_back(vertex.points[0]);
             bulges.push_back(vertex.bulge);
+            if (!options_.classic) {
+                widths.push_back(vertex.radius_or_height);
+                widths.push_back(vertex.end_width);
+                mesh_vertices.push_back({vertex.points[0], vertex.flag_70, vertex.mesh_numbers});
+            }
         } else if (group_code_ == 0 && current_value_view() != "SEQEND") {
             // Another entity where a vertex or SEQEND belongs: the polyline
             // keeps its vertices and that entity is left for the entities loop.
@@ -283,9 +297,18 @@ bool DXF_Reader::read_polyline()
     bool result = false;
     if (ended_by_seqend)
         result = pair_pushed_back_ ? next_group_code() == 0 : group_code_ == 0;
-    if (!options_.classic)
-        place_polyline_vertices(staging, vertices, bulges);
-    file_polyline(index, vertices, bulges, staging.colour, (staging.flag_70 & 1) != 0);
+    if (options_.classic) {
+        file_polyline(index, vertices, bulges, staging.colour, (staging.flag_70 & 1) != 0);
+        return result;
+    }
+    if (file_mesh(index, staging, mesh_vertices))
+        return result;
+    place_polyline_vertices(staging, vertices, bulges);
+    // Meshes and 3D polylines have no widths.
+    if ((staging.flag_70 & (8 | 16 | 64)) != 0)
+        widths.clear();
+    file_wide_polyline(index, vertices, bulges, std::move(widths), staging.colour,
+                       (staging.flag_70 & 1) != 0);
     return result;
 }
 

@@ -27,6 +27,13 @@ class abstract_entity;
 // The layers of a drawing, in file order, owned.
 using Layer_sequence = std::vector<std::unique_ptr<DXF_Layer>>;
 
+// A VERTEX of a mesh: its place, flags (70) and numbers (71 to 74).
+struct Mesh_vertex {
+    Point3D at;
+    std::int32_t flags = 0;
+    std::array<std::int32_t, 4> numbers{};
+};
+
 // Thrown by the value conversions of the extended reading when a value is no
 // number even by the lenient rules: the pair loop passes the pair over, so the
 // field keeps its default, and the read goes on. Counted where thrown.
@@ -229,6 +236,14 @@ private:
     bool read_mtext();
     bool read_solid();
     bool read_hatch(); // later_hatch.cpp
+    // A polyface mesh (70 bit 64) as its faces, a polygon mesh (bit 16) as
+    // the lines of its grid (later_meshes.cpp); false for other polylines.
+    bool file_mesh(int layer_index, const abstract_entity& header, const std::vector<Mesh_vertex>& vertices);
+    // A polyline with widths (two per vertex) as a band; without any, or
+    // when they do not fit, as file_polyline files it.
+    void file_wide_polyline(int layer_index, const std::vector<Point3D>& vertices,
+                            const std::vector<double>& bulges, std::vector<double> widths,
+                            std::int32_t colour, bool closed);
     // A 3DFACE with its invisible edges (70 bits 1 to 8) left out.
     static std::unique_ptr<DXF_Entity> build_face_with_edges(const abstract_entity& staged);
 
