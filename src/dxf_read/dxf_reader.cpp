@@ -51,7 +51,7 @@ double DXF_Reader::value_as_real() const
         if (options_.classic)
             raise("Invalid Floating point conversion");
         if (!parse_lenient_real(source_.line(), value))
-            pass_over_value(1);
+            pass_over_value(Value_cause::real);
     }
     return value;
 }
@@ -63,7 +63,7 @@ std::int32_t DXF_Reader::value_as_integer() const
         if (options_.classic)
             raise("Invalid Integer conversion");
         if (!parse_lenient_integer(source_.line(), value))
-            pass_over_value(0);
+            pass_over_value(Value_cause::integer);
     }
     return value;
 }

@@ -200,8 +200,10 @@ private:
     // The layer a layer table entry names: one made earlier for entities of
     // that name (the extended reading of tables after entities), or a new one.
     int layer_for_table_entry(std::string_view name);
+    // Why a value was passed over: the number it should have been.
+    enum class Value_cause { integer, real };
     // Counts a value that is no number and passes its pair over.
-    [[noreturn]] void pass_over_value(int cause) const;
+    [[noreturn]] void pass_over_value(Value_cause cause) const;
     void report_passed_over_values();
     void report(std::string_view text);
     int add_layer(std::string_view name);

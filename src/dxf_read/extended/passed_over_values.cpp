@@ -10,7 +10,7 @@ constexpr std::string_view cause_texts[] = {"Invalid Integer conversion",
 
 } // namespace
 
-void DXF_Reader::pass_over_value(int cause) const
+void DXF_Reader::pass_over_value(Value_cause cause) const
 {
     Passed_over_values& values = passed_over_values_[static_cast<std::size_t>(cause)];
     if (values.count++ == 0)
