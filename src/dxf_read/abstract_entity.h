@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,4 +51,11 @@ public:
     // reading leaves them as they start.
     double bulge = 0;           // 42
     Point3D extrusion{0, 0, 1}; // 210, 220, 230
+    // Of texts and attributes: absent values come from the text style.
+    std::optional<double> width_factor;       // 41
+    std::optional<std::int32_t> mirror_flags; // 71
+    std::int32_t horizontal_alignment = 0;    // 72
+    std::int32_t vertical_alignment_73 = 0;   // 73 (a text's)
+    std::int32_t vertical_alignment_74 = 0;   // 74 (an attribute's)
+    std::string style;                        // 7
 };

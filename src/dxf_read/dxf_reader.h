@@ -6,6 +6,7 @@
 #include "dxf_read/layer_name_index.h"
 #include "dxf_read/message_list.h"
 #include "dxf_read/read_options.h"
+#include "entities/text_placement.h"
 #include "geometry/point3d.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+class Attrib_;
 class DXF_Entity;
 class DXF_Layer;
 class abstract_entity;
@@ -185,6 +187,15 @@ private:
     bool read_spline();
     bool read_mtext();
     bool read_solid();
+    // Text styles (later_text_styles.cpp).
+    bool read_style_table();
+    const Text_style& text_style(std::string_view name) const;
+    // The code page of the file's texts (see Text_placement::code_page).
+    std::string text_code_page() const;
+    // The placement of a TEXT (or, with `attribute`, an ATTRIB) as staged.
+    std::unique_ptr<const Text_placement> text_placement(const abstract_entity& staged, bool attribute) const;
+    // Moves an attribute read in its plane into the world and places it.
+    void place_attribute(Attrib_& attribute, const abstract_entity& staged) const;
 
     DXF_line_source source_;
     std::string file_name_;
@@ -215,4 +226,9 @@ private:
     bool expansion_cut_ = false;
     bool depth_reported_ = false;
     std::unordered_set<std::string> missing_blocks_reported_;
+    // $ACADVER and $DWGCODEPAGE of the extended reading, as given.
+    std::string file_version_;
+    std::string file_code_page_;
+    // The STYLE table's entries by upper-case name.
+    std::unordered_map<std::string, Text_style> text_styles_;
 };

@@ -56,8 +56,26 @@ std::unique_ptr<DXF_Entity> plane_arc_polyline(const Object_coordinates& ocs, co
 void DXF_Reader::read_later_group(abstract_entity& staging, std::int32_t code)
 {
     switch (code) {
+    case 7:
+        staging.style.assign(current_value_view());
+        break;
+    case 41:
+        staging.width_factor = value_as_real();
+        break;
     case 42:
         staging.bulge = value_as_real();
+        break;
+    case 71:
+        staging.mirror_flags = value_as_integer();
+        break;
+    case 72:
+        staging.horizontal_alignment = value_as_integer();
+        break;
+    case 73:
+        staging.vertical_alignment_73 = value_as_integer();
+        break;
+    case 74:
+        staging.vertical_alignment_74 = value_as_integer();
         break;
     case 210:
         staging.extrusion.x = value_as_real();
@@ -105,8 +123,8 @@ bool DXF_Reader::needs_later_placement(Simple_entity_kind kind, const abstract_e
 {
     switch (kind) {
     case Simple_entity_kind::text:
-        return staged.string.find("%%") != std::string::npos ||
-               !Object_coordinates(staged.extrusion).is_world();
+        // Every text is placed by its baseline, alignment and style.
+        return true;
     case Simple_entity_kind::circle:
     case Simple_entity_kind::arc:
         return !Object_coordinates(staged.extrusion).is_world();
@@ -122,8 +140,11 @@ std::unique_ptr<DXF_Entity> DXF_Reader::build_placed_entity(Simple_entity_kind k
     const Object_coordinates ocs(staged.extrusion);
     const Point3D p = ocs.to_world(staged.points[0]);
     const double r = staged.radius_or_height;
-    if (kind == Simple_entity_kind::text)
-        return std::make_unique<Coded_text_>(p, staged.string, r, staged.colour);
+    if (kind == Simple_entity_kind::text) {
+        auto text = std::make_unique<Coded_text_>(p, staged.string, r, staged.colour);
+        text->placement = text_placement(staged, false);
+        return text;
+    }
     if (kind == Simple_entity_kind::circle) {
         if (mirrored_world(ocs))
             return std::make_unique<Circle_>(p, r, staged.colour);

@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/qt/cell_fonts.h"
+#include "platform/qt/text_faces.h"
 
 #include <QLineF>
 #include <QPainterPath>
@@ -52,6 +53,8 @@ public:
     void set_pixel(Screen_point p, Screen_colour colour) override;
     std::optional<Pixel_area> visible_area() const override;
 
+    void text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override;
+
 private:
     struct Box {
         long long left, top, right, bottom; // right and bottom excluded
@@ -92,6 +95,7 @@ private:
     std::vector<Cached_pen> pens_;
     std::size_t next_pen_slot_ = 0;
     Cell_fonts fonts_;
+    Text_faces text_faces_;
 
     std::vector<QPoint> points_;   // reused for polygons and thick polylines
     std::vector<QLineF> segments_; // reused for thin polylines
