@@ -77,7 +77,8 @@ bool DXF_Reader::read_header()
         } else if (group_code_ == 9 && value == "$EXTMIN") {
             if (!next_point(min_extent_))
                 return false;
-        } else if (group_code_ == 9 && (value == "$ACADVER" || value == "$DWGCODEPAGE") && !options_.classic) {
+        } else if (group_code_ == 9 && (value == "$ACADVER" || value == "$DWGCODEPAGE") &&
+                   !options_.classic) {
             std::string& kept = value == "$ACADVER" ? file_version_ : file_code_page_;
             if (next_group_code() < 0)
                 return false;

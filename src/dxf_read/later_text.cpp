@@ -42,8 +42,8 @@ void wrap_line(const std::string& line, double width, const std::string& font, c
                std::vector<std::string>& out)
 {
     const auto fits = [&](std::size_t from, std::size_t to) {
-        return text_advance(font, text_with_codes_shown(std::string_view(line).substr(from, to - from), code_page)) <=
-               width;
+        return text_advance(font, text_with_codes_shown(std::string_view(line).substr(from, to - from),
+                                                        code_page)) <= width;
     };
     if (!(width > 0) || fits(0, line.size())) {
         out.push_back(line);
