@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dxf_read/read_options.h"
+#include "entities/hatch.h"
 
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ struct Convert_options {
     std::string output;
     bool strict = false;
     Read_options read;
+    // How hatches are written for readers without them.
+    Hatch_output hatch = Hatch_output::outline;
 };
 
 struct Image_size {

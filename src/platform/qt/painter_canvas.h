@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include "platform/ring_clip.h"
+
 class QPainter;
 
 // The canvas over a QPainter on a widget, a QImage or a QSvgGenerator.
@@ -53,9 +55,20 @@ public:
     void set_pixel(Screen_point p, Screen_colour colour) override;
     std::optional<Pixel_area> visible_area() const override;
 
+    // Fills (painter_canvas_fills.cpp).
+    void fill_rings(const Screen_point* points, const int* ring_sizes, int ring_count,
+                    Screen_colour colour) override;
+    void fill_rings_with_gradient(const Screen_point* points, const int* ring_sizes, int ring_count,
+                                  const Gradient& gradient) override;
+
+    // Texts placed by their baseline (text_faces.h).
     void text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override;
 
 private:
+    // The rings, cut to the device, as an odd-even path; false when nothing
+    // of them is visible.
+    bool rings_path(const Screen_point* points, const int* ring_sizes, int ring_count);
+
     struct Box {
         long long left, top, right, bottom; // right and bottom excluded
     };
@@ -100,4 +113,6 @@ private:
     std::vector<QPoint> points_;   // reused for polygons and thick polylines
     std::vector<QLineF> segments_; // reused for thin polylines
     QPainterPath path_;            // reused for large ellipses and arcs
+    QPainterPath fill_path_;       // reused for fills
+    Clipped_rings clipped_;        // reused for fills
 };

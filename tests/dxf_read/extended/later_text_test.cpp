@@ -5,7 +5,7 @@
 
 #include "entities/insert.h"
 #include "entities/text.h"
-#include "read_fixture.h"
+#include "dxf_read/read_fixture.h"
 #include "support/dxf_text.h"
 #include "support/string_output.h"
 

@@ -3,8 +3,8 @@
 // it, each line on its baseline.
 
 #include "dxf_read/dxf_reader.h"
-#include "dxf_read/later_pairs.h"
-#include "dxf_read/mtext_codes.h"
+#include "dxf_read/extended/later_pairs.h"
+#include "dxf_read/extended/mtext_codes.h"
 #include "entities/text.h"
 #include "geometry/display_text.h"
 #include "geometry/ocs.h"
