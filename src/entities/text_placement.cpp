@@ -24,6 +24,10 @@ double finite_or(double value, double fallback)
 // infinity; CAD programs refuse it.
 constexpr double max_oblique_degrees = 85;
 
+// The height of lower-case letters, in cap heights, near enough for the
+// usual fonts and their shape-font substitutes.
+constexpr double x_height_per_cap = 0.7;
+
 } // namespace
 
 double descender_per_cap(std::string_view font_name)
@@ -76,7 +80,7 @@ Text_placement place_text(const Text_groups& groups, const Point3D& insertion, d
                                                                                                   : 0.0;
         start_along = -share * placement.advance * width_factor;
         if (groups.horizontal == text_middle)
-            start_up = -0.5;
+            start_up = -x_height_per_cap / 2; // the middle of the lower-case letters
         else if (groups.vertical == text_bottom)
             start_up = descender_per_cap(groups.font);
         else if (groups.vertical == text_vmiddle)
