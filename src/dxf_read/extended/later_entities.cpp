@@ -7,6 +7,7 @@
 #include "dxf_read/extended/later_pairs.h"
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
+#include "entities/wide_polyline.h"
 #include "entities/text.h"
 #include "geometry/bulge_arc.h"
 #include "geometry/curve_points.h"
@@ -59,24 +60,34 @@ void DXF_Reader::read_later_group(abstract_entity& staging, std::int32_t code)
     case 7:
         staging.style.assign(current_value_view());
         break;
-    case 41:
-        staging.width_factor = value_as_real();
+    case 41: {
+        // A polyline's end width, a text's width factor.
+        const double value = value_as_real();
+        staging.end_width = value;
+        staging.width_factor = value;
         break;
+    }
     case 42:
         staging.bulge = value_as_real();
         break;
     case 71:
-        staging.mirror_flags = value_as_integer();
-        break;
     case 72:
-        staging.horizontal_alignment = value_as_integer();
-        break;
     case 73:
-        staging.vertical_alignment_73 = value_as_integer();
+    case 74: {
+        // A mesh's counts or a face record's vertex numbers; a text's
+        // mirror flags, alignments (73 a text's vertical, 74 an attribute's).
+        const std::int32_t value = value_as_integer();
+        staging.mesh_numbers[static_cast<std::size_t>(code - 71)] = value;
+        if (code == 71)
+            staging.mirror_flags = value;
+        else if (code == 72)
+            staging.horizontal_alignment = value;
+        else if (code == 73)
+            staging.vertical_alignment_73 = value;
+        else
+            staging.vertical_alignment_74 = value;
         break;
-    case 74:
-        staging.vertical_alignment_74 = value_as_integer();
-        break;
+    }
     case 210:
         staging.extrusion.x = value_as_real();
         break;
@@ -222,7 +233,9 @@ bool DXF_Reader::read_lwpolyline()
     std::vector<double>& bulges = polyline_bulges_;
     vertices.clear();
     bulges.clear();
-    // Each group 10 starts a vertex; its 20 and 42 follow it.
+    std::vector<double> widths;
+    double constant_width = 0;
+    // Each group 10 starts a vertex; its 20, 40, 41 and 42 follow it.
     const bool read = read_pairs_with([&](std::int32_t code) {
         if (common.take(*this, code))
             return;
@@ -236,6 +249,17 @@ bool DXF_Reader::read_lwpolyline()
         case 10:
             vertices.push_back(make_point3D(value_as_real(), 0, 0));
             bulges.push_back(0);
+            widths.push_back(constant_width);
+            widths.push_back(constant_width);
+            break;
+        case 43:
+            // The constant width comes before the vertices.
+            constant_width = value_as_real();
+            break;
+        case 40:
+        case 41:
+            if (!widths.empty())
+                widths[widths.size() - (code == 40 ? 2 : 1)] = value_as_real();
             break;
         case 20:
             if (!vertices.empty())
@@ -256,7 +280,7 @@ bool DXF_Reader::read_lwpolyline()
         v.z = elevation;
     const bool closed = (flags & 1) != 0;
     place_in_plane(common.extrusion, vertices, bulges, closed);
-    file_polyline(index, vertices, bulges, common.colour, closed);
+    file_wide_polyline(index, vertices, bulges, widths, common.colour, closed);
     return true;
 }
 
@@ -304,4 +328,21 @@ std::unique_ptr<DXF_Entity> DXF_Reader::build_face_with_edges(const abstract_ent
         static_cast<std::uint8_t>(corners == 4 ? (flags & 0xF) : (flags & 0x3) | ((flags & 0x8) >> 1));
     face->hidden_edges = hidden;
     return face;
+}
+
+void DXF_Reader::file_wide_polyline(int layer_index, const std::vector<Point3D>& vertices,
+                                    const std::vector<double>& bulges, std::vector<double> widths,
+                                    std::int32_t colour, bool closed)
+{
+    // Widths that no longer fit the vertices (a tilted plane turned arcs
+    // into chords) are left aside with the band.
+    if (!has_width(widths) || widths.size() != 2 * vertices.size() ||
+        vertices.size() > static_cast<std::size_t>(max_polyline_vertices)) {
+        file_polyline(layer_index, vertices, bulges, colour, closed);
+        return;
+    }
+    const double* bulge_data = bulges.size() == vertices.size() ? bulges.data() : nullptr;
+    file_entity(layer_index,
+                std::make_unique<Wide_polyline_>(static_cast<int>(vertices.size()), vertices.data(),
+                                                 bulge_data, std::move(widths), colour, closed));
 }

@@ -86,7 +86,11 @@ bool DXF_Reader::read_style_table()
             name.assign(current_value_view());
             named = true;
         } else if (in_entry) {
-            take_style_group(style, group_code_, *this);
+            try {
+                take_style_group(style, group_code_, *this);
+            } catch (const Unconvertible_value&) {
+                // Counted; the style keeps what it had.
+            }
         }
     }
 }
