@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_prompts.h"
+#include "platform/qt/text_faces.h"
 #include "platform/qt/thinking_box.h"
 
 #include <QApplication>
@@ -24,6 +25,9 @@ int main(int argc, char* argv[])
     install_progress_box(&Thinking_box);
     Qt_prompts qt_prompts;
     install_prompts(&qt_prompts);
+    // Texts are laid out with the widths of the fonts they are drawn with.
+    Qt_text_measure text_measure;
+    install_text_measure(&text_measure);
 
     int status = 0;
     {
@@ -46,6 +50,7 @@ int main(int argc, char* argv[])
         // The windows go first (the tracking window before its owner), then
         // the progress box.
     }
+    install_text_measure(nullptr);
     install_prompts(nullptr);
     install_progress_box(nullptr);
     return status;

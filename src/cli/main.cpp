@@ -1,5 +1,6 @@
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/qt_platform.h"
 
 #include <CLI/CLI.hpp>
 
@@ -106,6 +107,13 @@ int main(int argc, char** argv)
         hint_at_dash_file_names(argc, argv);
         return exit_usage;
     }
+
+    // Texts are laid out with the widths of the fonts they are drawn with.
+    Cli_text_measure text_measure;
+    install_text_measure(&text_measure);
+    const struct Uninstall {
+        ~Uninstall() { install_text_measure(nullptr); }
+    } uninstall;
 
     try {
         if (info_command->parsed())

@@ -1,5 +1,6 @@
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/qt_platform.h"
 #include "geometry/display_text.h"
 #include "platform/errors.h"
 #include "platform/file_output.h"
@@ -12,7 +13,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -36,20 +36,6 @@ std::optional<int> image_side(std::string_view text)
     if (text.empty() || error != std::errc() || stop != end || value < 1 || value > max_image_side)
         return std::nullopt;
     return value;
-}
-
-// Painting needs fonts and a platform; the offscreen one needs no display.
-// Argument count and texts must outlive the application object.
-int app_argc = 1;
-char app_name[] = "dxfscope-cli";
-char* app_argv[] = {app_name, nullptr};
-
-// Qt's own notes (missing runtime folder and the like) would break the one
-// line per reader warning that stderr carries; only its errors get through.
-void quiet_qt_messages(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 // Paints the drawing, if there is one to paint, on a canvas.
@@ -135,10 +121,8 @@ int run_render(const Render_options& options)
     if (!session.load(options.files))
         return exit_file_failed;
 
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet_qt_messages);
-    const QGuiApplication application(app_argc, app_argv);
+    // Painting needs fonts and a platform; the offscreen one needs no display.
+    ensure_qt_platform();
 
     // Fitted as the main window fits after a load: the extents of every file
     // loaded, margins of 20 pixels.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,4 +54,11 @@ public:
     double end_width = 0;       // 41 (the start width is 40)
     // 71 to 74: a mesh's counts (M, N) or a face record's vertex numbers.
     std::array<std::int32_t, 4> mesh_numbers{};
+    // Of texts and attributes: absent values come from the text style.
+    std::optional<double> width_factor;       // 41
+    std::optional<std::int32_t> mirror_flags; // 71
+    std::int32_t horizontal_alignment = 0;    // 72
+    std::int32_t vertical_alignment_73 = 0;   // 73 (a text's)
+    std::int32_t vertical_alignment_74 = 0;   // 74 (an attribute's)
+    std::string style;                        // 7
 };

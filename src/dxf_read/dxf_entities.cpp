@@ -215,6 +215,8 @@ bool DXF_Reader::read_insert()
                 } else if (attributes.size() < static_cast<std::size_t>(max_insert_attributes)) {
                     attributes.push_back(std::make_unique<Attrib_>(a->points[0], a->string, a->tag,
                                                                    a->radius_or_height, a->colour));
+                    if (!options_.classic)
+                        place_attribute(*attributes.back(), *a);
                 }
                 // The ATTRIB ended at a 0 pair, put back: its value decides below.
             } else if (ok && current_value_view() != "SEQEND") {

@@ -7,6 +7,7 @@
 #include "dxf_read/layer_name_index.h"
 #include "dxf_read/message_list.h"
 #include "dxf_read/read_options.h"
+#include "entities/text_placement.h"
 #include "geometry/point3d.h"
 
 #include <array>
@@ -20,6 +21,7 @@
 #include <unordered_set>
 #include <vector>
 
+class Attrib_;
 class DXF_Entity;
 class DXF_Layer;
 class abstract_entity;
@@ -249,6 +251,15 @@ private:
                             std::int32_t colour, bool closed);
     // A 3DFACE with its invisible edges (70 bits 1 to 8) left out.
     static std::unique_ptr<DXF_Entity> build_face_with_edges(const abstract_entity& staged);
+    // Text styles (later_text_styles.cpp).
+    bool read_style_table();
+    const Text_style& text_style(std::string_view name) const;
+    // The code page of the file's texts (see Text_placement::code_page).
+    std::string text_code_page() const;
+    // The placement of a TEXT (or, with `attribute`, an ATTRIB) as staged.
+    std::unique_ptr<const Text_placement> text_placement(const abstract_entity& staged, bool attribute) const;
+    // Moves an attribute read in its plane into the world and places it.
+    void place_attribute(Attrib_& attribute, const abstract_entity& staged) const;
 
     DXF_line_source source_;
     std::string file_name_;
@@ -281,6 +292,11 @@ private:
     bool depth_reported_ = false;
     std::unordered_set<std::string> missing_blocks_reported_;
     bool dense_hatch_reported_ = false;
+    // $ACADVER and $DWGCODEPAGE of the extended reading, as given.
+    std::string file_version_;
+    std::string file_code_page_;
+    // The STYLE table's entries by upper-case name.
+    std::unordered_map<std::string, Text_style> text_styles_;
 
     // The extended reading: values that were no number, by cause (integer,
     // real): how many, and the line of the first.

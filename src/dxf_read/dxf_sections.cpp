@@ -88,6 +88,12 @@ bool DXF_Reader::read_header()
                     unit = value_as_integer();
                 else
                     push_back_pair(group_code_, current_value_view());
+            } else if (group_code_ == 9 && (value == "$ACADVER" || value == "$DWGCODEPAGE") &&
+                       !options_.classic) {
+                std::string& kept = value == "$ACADVER" ? file_version_ : file_code_page_;
+                if (next_group_code() < 0)
+                    return false;
+                kept.assign(current_value_view());
             }
         } catch (const Unconvertible_value&) {
             // Counted; the point keeps what it had.
@@ -115,7 +121,11 @@ bool DXF_Reader::read_tables()
             read_layer_table();
         else if (table_name == "VPORT")
             read_vport_table();
-        else
+        else if (table_name == "STYLE" && !options_.classic) {
+            // Named in the message list as the classic reading names it.
+            report(table_name);
+            read_style_table();
+        } else
             report(table_name);
     }
 }

@@ -4,8 +4,12 @@
 #include "dxf_write/general_number.h"
 #include "dxf_write/saved_number.h"
 #include "entities/entity.h"
+#include "entities/insert.h"
+#include "entities/text.h"
 
 #include <charconv>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -73,6 +77,7 @@ void DXF_Writer::write_tables()
     write_pair(dxf_file_, 2, "TABLES");
     write_vport_table();
     write_layer_table();
+    write_style_table();
     write_pair(dxf_file_, 0, "ENDSEC");
 }
 
@@ -94,6 +99,51 @@ void DXF_Writer::write_layer_table()
         write_pair(dxf_file_, 0, "LAYER");
         write_pair(dxf_file_, 2, layer.name);
         write_pair(dxf_file_, 62, static_cast<int>(layer.colour));
+    }
+    write_pair(dxf_file_, 0, "ENDTAB");
+}
+
+namespace {
+
+// Style name and font of every placed text whose style is not the plain
+// one, the first font a name meets.
+void collect_style(const Text_& text, std::vector<std::pair<std::string, std::string>>& styles)
+{
+    if (!text.placement || is_plain_style(*text.placement))
+        return;
+    for (const auto& style : styles)
+        if (style.first == text.placement->style)
+            return;
+    styles.emplace_back(text.placement->style, text.placement->font);
+}
+
+} // namespace
+
+void DXF_Writer::write_style_table()
+{
+    std::vector<std::pair<std::string, std::string>> styles;
+    for (const Layer_to_write& layer : layers_)
+        for (const Entity_List* list : layer.lists)
+            for (const auto& entity : list->entities()) {
+                if (const auto* text = dynamic_cast<const Text_*>(entity.get()))
+                    collect_style(*text, styles);
+                else if (const auto* insert = dynamic_cast<const Insert_*>(entity.get()))
+                    for (int i = 0; i < insert->num_attribs; ++i)
+                        collect_style(*insert->attribs[static_cast<std::size_t>(i)], styles);
+            }
+    if (styles.empty())
+        return;
+    write_pair(dxf_file_, 0, "TABLE");
+    write_pair(dxf_file_, 2, "STYLE");
+    for (const auto& [name, font] : styles) {
+        write_pair(dxf_file_, 0, "STYLE");
+        write_pair(dxf_file_, 2, std::string_view(name));
+        write_pair(dxf_file_, 70, 0);
+        write_pair(dxf_file_, 40, 0.0);
+        write_pair(dxf_file_, 41, 1.0);
+        write_pair(dxf_file_, 50, 0.0);
+        write_pair(dxf_file_, 71, 0);
+        write_pair(dxf_file_, 3, std::string_view(font));
     }
     write_pair(dxf_file_, 0, "ENDTAB");
 }

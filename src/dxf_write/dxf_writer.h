@@ -18,7 +18,8 @@ struct Layer_to_write {
 };
 
 // Writes layers with their entity lists as a minimal ASCII DXF file: HEADER
-// with the extents, TABLES with one VPORT entry and the LAYER table, ENTITIES,
+// with the extents, TABLES with one VPORT entry, the LAYER table and the
+// STYLE table of placed texts, ENTITIES,
 // EOF. Every line ends in CR LF. The first failed write raises Io_error from
 // the output and writing stops there.
 class DXF_Writer {
@@ -30,6 +31,9 @@ public:
     void write_tables();
     void write_vport_table();
     void write_layer_table();
+    // The styles the placed texts name (the extended reading's texts); no
+    // table when no text carries a placement.
+    void write_style_table();
     void write_entities();
 
     // Worked out by write_header over every entity written.

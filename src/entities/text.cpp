@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "geometry/code_page_text.h"
 #include "geometry/display_text.h"
 #include "geometry/number_text.h"
 
@@ -27,6 +28,10 @@ Text_::Text_(const Point3D& p, std::string s, double height, std::int32_t col)
 
 void Text_::Draw(Canvas& canvas, coord_convert map_fn) const
 {
+    if (placement) {
+        draw_placed(canvas, map_fn);
+        return;
+    }
     prepare_pen(canvas);
     const int text_px = screen_text_height(map_fn(0, 0), map_fn(0, height));
     if (text_px == 2) {
@@ -51,38 +56,125 @@ void Coded_text_::put_text(Canvas& canvas, Screen_point top_left) const
     canvas.text_out(top_left, text_with_codes_shown(textstr));
 }
 
-std::string text_with_codes_shown(std::string_view bytes)
+namespace {
+
+void append_utf8(std::string& out, std::uint32_t code)
 {
-    const std::string text = display_text(bytes);
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+int hex_value(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The code point of "\U+XXXX" at text[i], or -1.
+int unicode_escape(std::string_view text, std::size_t i)
+{
+    if (text.compare(i, 3, "\\U+") != 0 && text.compare(i, 3, "\\u+") != 0)
+        return -1;
+    if (i + 7 > text.size())
+        return -1;
+    int code = 0;
+    for (std::size_t k = i + 3; k < i + 7; ++k) {
+        const int digit = hex_value(text[k]);
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    // Surrogate halves are no characters of their own.
+    return code >= 0xD800 && code <= 0xDFFF ? -1 : code;
+}
+
+// The %% code at text[i] (text[i + 2] is its letter or first digit) as
+// shown; false when it is no code, so it shows as written.
+bool append_percent_code(std::string_view text, std::size_t& i, std::string& shown)
+{
+    switch (text[i + 2]) {
+    case 'c':
+    case 'C':
+        shown += "\u2300";
+        break;
+    case 'd':
+    case 'D':
+        shown += "\u00b0";
+        break;
+    case 'p':
+    case 'P':
+        shown += "\u00b1";
+        break;
+    case '%':
+        shown += '%';
+        break;
+    case 'u':
+    case 'U':
+    case 'o':
+    case 'O':
+    case 'k':
+    case 'K':
+        // Under-, over- and strike-through lines switch; the letters show plain.
+        break;
+    default: {
+        // %%nnn: the character of that number.
+        if (i + 5 > text.size())
+            return false;
+        int code = 0;
+        for (std::size_t k = i + 2; k < i + 5; ++k) {
+            if (text[k] < '0' || text[k] > '9')
+                return false;
+            code = code * 10 + (text[k] - '0');
+        }
+        if (code < 32)
+            return false;
+        append_utf8(shown, static_cast<std::uint32_t>(code));
+        i += 4;
+        return true;
+    }
+    }
+    i += 2;
+    return true;
+}
+
+} // namespace
+
+std::string text_with_codes_shown(std::string_view bytes, const std::string& code_page)
+{
+    const std::string text = text_in_code_page(bytes, code_page);
     std::string shown;
     shown.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "%%") != 0 || i + 2 >= text.size()) {
-            shown += text[i];
+        if (text.compare(i, 2, "%%") == 0 && i + 2 < text.size() && append_percent_code(text, i, shown))
+            continue;
+        if (const int code = unicode_escape(text, i); code >= 0) {
+            append_utf8(shown, static_cast<std::uint32_t>(code));
+            i += 6;
             continue;
         }
-        switch (text[i + 2]) {
-        case 'c':
-        case 'C':
-            shown += "\u2300";
-            break;
-        case 'd':
-        case 'D':
-            shown += "\u00b0";
-            break;
-        case 'p':
-        case 'P':
-            shown += "\u00b1";
-            break;
-        case '%':
-            shown += '%';
-            break;
-        default:
-            shown += "%%";
-            shown += text[i + 2];
-            break;
+        // Caret codes: ^I a tab, ^J a line feed (both shown as a space), "^ " a caret.
+        if (text[i] == '^' && i + 1 < text.size()) {
+            const char next = text[i + 1];
+            if (next == 'I' || next == 'J' || next == ' ') {
+                shown += next == ' ' ? '^' : ' ';
+                ++i;
+                continue;
+            }
         }
-        i += 2;
+        shown += text[i];
     }
     return shown;
 }
@@ -92,6 +184,8 @@ void Text_::write_to_DXF(Text_output& file, std::string_view layer_name) const
     Point_::write_to_DXF(file, layer_name);
     write_pair(file, 40, height);
     write_pair(file, 1, std::string_view(textstr));
+    if (placement)
+        write_placement(file);
 }
 
 std::string Text_::details() const

@@ -1,13 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "entities/entity.h"
+#include "entities/text_placement.h"
 
 // A single-line text, drawn horizontally with the top-left corner of its
 // first character at p1. textstr holds the file's bytes unchanged.
+//
+// A text of the extended reading carries its placement: it is then drawn as
+// CAD draws it (baseline, rotation, alignment, width, slant, mirror, font),
+// its drawn box counts in the extents, and it is written with the groups an
+// R12 TEXT carries for that.
 class Text_ : public Point_ {
 public:
     Text_(const Point3D& p, std::string s, double height, std::int32_t col);
@@ -15,14 +22,23 @@ public:
     void Draw(Canvas& canvas, coord_convert map_fn) const override;
     void write_to_DXF(Text_output& file, std::string_view layer_name) const override;
     std::string details() const override;
+    void max_min_extents(Point3D& emax, Point3D& emin) const override;
     const char* class_name() const override { return "Text_"; }
 
     double height;
     std::string textstr;
+    // Null for a text of the classic reading.
+    std::unique_ptr<const Text_placement> placement;
 
 protected:
     // Puts the text on the canvas once pen and font are set.
     virtual void put_text(Canvas& canvas, Screen_point top_left) const;
+    // The group giving the vertical alignment.
+    virtual int vertical_alignment_code() const { return 73; }
+
+private:
+    void draw_placed(Canvas& canvas, coord_convert map_fn) const;
+    void write_placement(Text_output& file) const;
 };
 
 // A text whose control codes %%c, %%d and %%p show as the diameter, degree
@@ -36,8 +52,12 @@ protected:
     void put_text(Canvas& canvas, Screen_point top_left) const override;
 };
 
-// The text as shown: valid UTF-8 with the %% codes above replaced.
-std::string text_with_codes_shown(std::string_view bytes);
+// The text as shown: valid UTF-8 with the %% codes above replaced, %%u,
+// %%o and %%k (line switches) left out, %%nnn the character of that number,
+// \U+XXXX escapes as their character, and the caret codes ^I, ^J (a space
+// each) and "^ " (a caret). Anything else, a cut code too, shows as written.
+// With a code page (as Text_placement names it) the bytes are read in it.
+std::string text_with_codes_shown(std::string_view bytes, const std::string& code_page = std::string());
 
 // The tagged text value of a block insert; owned by its Insert_.
 class Attrib_ : public Text_ {
@@ -49,4 +69,7 @@ public:
     const char* class_name() const override { return "Attrib_"; }
 
     std::string tagstr;
+
+protected:
+    int vertical_alignment_code() const override { return 74; }
 };

@@ -102,10 +102,22 @@ double y_scale(const Affine_transform& placement)
     return vector_length(placement.apply_to_vector(make_point3D(0, 1, 0)));
 }
 
+// A text's own placement, when it has one, moves with it.
+template <class Text>
+std::unique_ptr<Text> with_placement(std::unique_ptr<Text> copy, const Text_& text,
+                                     const Affine_transform& placement)
+{
+    if (text.placement)
+        copy->placement =
+            std::make_unique<const Text_placement>(transformed_placement(*text.placement, placement));
+    return copy;
+}
+
 std::unique_ptr<Attrib_> copy_attrib(const Attrib_& attrib, const Affine_transform& placement)
 {
-    return std::make_unique<Attrib_>(placement.apply(attrib.p1), attrib.textstr, attrib.tagstr,
-                                     attrib.height * y_scale(placement), attrib.colinx);
+    return with_placement(std::make_unique<Attrib_>(placement.apply(attrib.p1), attrib.textstr, attrib.tagstr,
+                                                    attrib.height * y_scale(placement), attrib.colinx),
+                          attrib, placement);
 }
 
 std::unique_ptr<DXF_Entity> copy_insert(const Insert_& insert, const Affine_transform& placement)
@@ -264,11 +276,14 @@ std::unique_ptr<DXF_Entity> transformed_copy(const DXF_Entity& entity, const Aff
     if (const auto* attrib = dynamic_cast<const Attrib_*>(&entity))
         return copy_attrib(*attrib, placement);
     if (const auto* coded = dynamic_cast<const Coded_text_*>(&entity))
-        return std::make_unique<Coded_text_>(placement.apply(coded->p1), coded->textstr,
-                                             coded->height * y_scale(placement), coded->colinx);
+        return with_placement(std::make_unique<Coded_text_>(placement.apply(coded->p1), coded->textstr,
+                                                            coded->height * y_scale(placement),
+                                                            coded->colinx),
+                              *coded, placement);
     if (const auto* text = dynamic_cast<const Text_*>(&entity))
-        return std::make_unique<Text_>(placement.apply(text->p1), text->textstr,
-                                       text->height * y_scale(placement), text->colinx);
+        return with_placement(std::make_unique<Text_>(placement.apply(text->p1), text->textstr,
+                                                      text->height * y_scale(placement), text->colinx),
+                              *text, placement);
     if (const auto* insert = dynamic_cast<const Insert_*>(&entity))
         return copy_insert(*insert, placement);
     if (const auto* arc = dynamic_cast<const Arc_*>(&entity))

@@ -49,6 +49,19 @@ private:
 using Screen_colour = std::uint32_t;
 
 enum class Brush_style { hollow, solid };
+
+// Where a text placed by its baseline goes on the screen: the start of its
+// baseline, and the pixels one cap height covers along the baseline (u) and
+// up the letters (v). Any rotation, width, slant or mirror image of a text is
+// such a pair of vectors.
+struct Text_frame {
+    double x = 0;
+    double y = 0;
+    double ux = 1;
+    double uy = 0;
+    double vx = 0;
+    double vy = -1;
+};
 enum class Font_face { serif, fixed };
 
 // The drawing operations the entities and the main window use. One real
@@ -90,6 +103,13 @@ public:
     // text is the file's bytes: UTF-8 when valid, otherwise Windows-1252.
     virtual void text_out(Screen_point top_left, std::string_view text) = 0;
     virtual void set_pixel(Screen_point p, Screen_colour colour) = 0;
+
+    // --- Texts placed by their baseline (the extended reading) ---
+    // Draws utf8 in the font a text style names (a TrueType or shape font
+    // name), its capital letters one unit of the frame high, starting at the
+    // frame's origin. The default puts the text upright at the same place
+    // with text_out, for canvases that cannot transform text.
+    virtual void text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8);
 
     // The pixels that can change, when the canvas knows them; a paint may
     // then pass over what cannot reach them.

@@ -330,6 +330,44 @@ void Svg_canvas::text_out(Screen_point top_left, std::string_view text)
     write_element();
 }
 
+Svg_text_face Svg_fonts::text_face(std::string_view /*font_name*/)
+{
+    return Svg_text_face{};
+}
+
+void Svg_canvas::text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8)
+{
+    if (utf8.empty())
+        return;
+    const Svg_text_face face = fonts_.text_face(font_name);
+    // The text is set at one em per unit and the matrix scales one cap
+    // height to the frame; y runs down in the face, up in the frame.
+    const double k = face.cap_per_em > 0 ? face.cap_per_em : 0.73;
+    const double matrix[6] = {face.stretch * frame.ux * k,
+                              face.stretch * frame.uy * k,
+                              -frame.vx * k,
+                              -frame.vy * k,
+                              frame.x,
+                              frame.y};
+    for (const double value : matrix)
+        if (!std::isfinite(value))
+            return;
+    element_ += "<text transform=\"matrix(";
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0)
+            element_ += ' ';
+        append_number(element_, matrix[i]);
+    }
+    element_ += ")\" font-family=\"";
+    append_xml_text(element_, face.family);
+    element_ += "\" font-size=\"1\" fill=\"";
+    append_colour(element_, font_colour_);
+    element_ += "\" stroke=\"none\" xml:space=\"preserve\">";
+    append_xml_text(element_, utf8);
+    element_ += "</text>\n";
+    write_element();
+}
+
 void Svg_canvas::set_pixel(Screen_point p, Screen_colour colour)
 {
     if (p.X < area_.left || p.X > area_.right || p.Y < area_.top || p.Y > area_.bottom)

@@ -14,6 +14,14 @@ struct Svg_font {
     int cell_height = 0; // ascent plus descent
 };
 
+// The face of a text placed by its baseline: the family, how high its
+// capital letters are per em, and any widening along the baseline.
+struct Svg_text_face {
+    std::string family = "DejaVu Sans";
+    double cap_per_em = 0.73;
+    double stretch = 1;
+};
+
 // Fonts and their measures come from the platform; the SVG only names them.
 // Heights are the canvas's font heights.
 class Svg_fonts {
@@ -23,6 +31,11 @@ public:
     virtual const Svg_font& font(Font_face face, int height) = 0;
     // How far UTF-8 text advances in that font, for the cell's background.
     virtual int text_width(Font_face face, int height, std::string_view utf8) = 0;
+
+    // --- Faces of texts placed by their baseline ---
+    // The face a text style's font name draws with. The default names a
+    // plain sans face of typical measures.
+    virtual Svg_text_face text_face(std::string_view font_name);
 };
 
 // The canvas as an SVG picture of width x height pixels, written to `out`
@@ -75,6 +88,9 @@ public:
                     Screen_colour colour) override;
     void fill_rings_with_gradient(const Screen_point* points, const int* ring_sizes, int ring_count,
                                   const Gradient& gradient) override;
+
+    // Texts placed by their baseline.
+    void text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override;
 
 private:
     // The path element's start, with the rings cut to the picture; false

@@ -58,18 +58,37 @@ std::unique_ptr<DXF_Entity> plane_arc_polyline(const Object_coordinates& ocs, co
 void DXF_Reader::read_later_group(abstract_entity& staging, std::int32_t code)
 {
     switch (code) {
+    case 7:
+        staging.style.assign(current_value_view());
+        break;
+    case 41: {
+        // A polyline's end width, a text's width factor.
+        const double value = value_as_real();
+        staging.end_width = value;
+        staging.width_factor = value;
+        break;
+    }
     case 42:
         staging.bulge = value_as_real();
-        break;
-    case 41:
-        staging.end_width = value_as_real();
         break;
     case 71:
     case 72:
     case 73:
-    case 74:
-        staging.mesh_numbers[static_cast<std::size_t>(code - 71)] = value_as_integer();
+    case 74: {
+        // A mesh's counts or a face record's vertex numbers; a text's
+        // mirror flags, alignments (73 a text's vertical, 74 an attribute's).
+        const std::int32_t value = value_as_integer();
+        staging.mesh_numbers[static_cast<std::size_t>(code - 71)] = value;
+        if (code == 71)
+            staging.mirror_flags = value;
+        else if (code == 72)
+            staging.horizontal_alignment = value;
+        else if (code == 73)
+            staging.vertical_alignment_73 = value;
+        else
+            staging.vertical_alignment_74 = value;
         break;
+    }
     case 210:
         staging.extrusion.x = value_as_real();
         break;
@@ -122,8 +141,8 @@ bool DXF_Reader::needs_later_placement(Simple_entity_kind kind, const abstract_e
 {
     switch (kind) {
     case Simple_entity_kind::text:
-        return staged.string.find("%%") != std::string::npos ||
-               !Object_coordinates(staged.extrusion).is_world();
+        // Every text is placed by its baseline, alignment and style.
+        return true;
     case Simple_entity_kind::circle:
     case Simple_entity_kind::arc:
         return !Object_coordinates(staged.extrusion).is_world();
@@ -139,8 +158,11 @@ std::unique_ptr<DXF_Entity> DXF_Reader::build_placed_entity(Simple_entity_kind k
     const Object_coordinates ocs(staged.extrusion);
     const Point3D p = ocs.to_world(staged.points[0]);
     const double r = staged.radius_or_height;
-    if (kind == Simple_entity_kind::text)
-        return std::make_unique<Coded_text_>(p, staged.string, r, staged.colour);
+    if (kind == Simple_entity_kind::text) {
+        auto text = std::make_unique<Coded_text_>(p, staged.string, r, staged.colour);
+        text->placement = text_placement(staged, false);
+        return text;
+    }
     if (kind == Simple_entity_kind::circle) {
         if (mirrored_world(ocs))
             return std::make_unique<Circle_>(p, r, staged.colour);

@@ -5,6 +5,8 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPointF>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -223,6 +225,27 @@ void PainterCanvas::text_out(Screen_point top_left, std::string_view text)
         return;
     use_text_pen();
     painter_.drawText(QPoint(top_left.X, top_left.Y + font.ascent), display_qstring(text));
+}
+
+void PainterCanvas::text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8)
+{
+    if (utf8.empty())
+        return;
+    const Text_face& face = text_faces_.face(font_name);
+    // Face units: x along the baseline, y down from it; one cap height is
+    // face.cap_pixels of them.
+    const double k = 1 / face.cap_pixels;
+    const QTransform place(face.stretch * frame.ux * k, face.stretch * frame.uy * k, -frame.vx * k,
+                           -frame.vy * k, frame.x, frame.y);
+    if (!place.isInvertible())
+        return;
+    use_text_pen();
+    const QTransform before = painter_.transform();
+    painter_.setFont(face.font);
+    font_ = nullptr; // the cell font must be set again before the next text_out
+    painter_.setTransform(place, true);
+    painter_.drawText(QPointF(0, 0), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    painter_.setTransform(before);
 }
 
 void PainterCanvas::set_pixel(Screen_point p, Screen_colour colour)

@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/qt/cell_fonts.h"
+#include "platform/qt/text_faces.h"
 
 #include <QLineF>
 #include <QPainterPath>
@@ -60,6 +61,9 @@ public:
     void fill_rings_with_gradient(const Screen_point* points, const int* ring_sizes, int ring_count,
                                   const Gradient& gradient) override;
 
+    // Texts placed by their baseline (text_faces.h).
+    void text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override;
+
 private:
     // The rings, cut to the device, as an odd-even path; false when nothing
     // of them is visible.
@@ -104,6 +108,7 @@ private:
     std::vector<Cached_pen> pens_;
     std::size_t next_pen_slot_ = 0;
     Cell_fonts fonts_;
+    Text_faces text_faces_;
 
     std::vector<QPoint> points_;   // reused for polygons and thick polylines
     std::vector<QLineF> segments_; // reused for thin polylines

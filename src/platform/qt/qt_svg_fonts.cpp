@@ -32,3 +32,9 @@ int Qt_svg_fonts::text_width(Font_face face, int height, std::string_view utf8)
     return QFontMetrics(cell.font).horizontalAdvance(
         QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
+
+Svg_text_face Qt_svg_fonts::text_face(std::string_view font_name)
+{
+    const Text_face& face = text_faces_.face(font_name);
+    return Svg_text_face{face.family.toStdString(), face.cap_pixels / face.em_pixels, face.stretch};
+}

@@ -292,13 +292,14 @@ TEST(LaterEntities, MtextLinesArePlacedByTheirAttachmentPoint)
 {
     struct Case {
         std::string attachment;
-        std::vector<Point3D> tops; // top left of each line
+        std::vector<Point3D> starts; // the start of each line's baseline
     };
-    // Height 3: lines 5 apart; a line's width is guessed as 0.6 x height per character.
+    // Height 3: baselines 5 apart; without a platform measure a character
+    // of the default shape font is one height wide.
     const Case cases[] = {
-        {"1", {{10, 20, 0}, {10, 15, 0}}},
-        {"5", {{10 - 0.9, 24, 0}, {10 - 2.7, 19, 0}}}, // block 8 high, centred
-        {"9", {{10 - 1.8, 28, 0}, {10 - 5.4, 23, 0}}},
+        {"1", {{10, 17, 0}, {10, 12, 0}}},
+        {"5", {{10 - 1.5, 21, 0}, {10 - 4.5, 16, 0}}}, // block 8 high (capitals to last baseline), centred
+        {"9", {{10 - 3, 25, 0}, {10 - 9, 20, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attachment);
@@ -316,7 +317,7 @@ TEST(LaterEntities, MtextLinesArePlacedByTheirAttachmentPoint)
             const auto& text = dynamic_cast<const Text_&>(*lines[i]);
             EXPECT_EQ(text.textstr, i == 0 ? "A" : "B B");
             EXPECT_EQ(text.height, 3);
-            expect_points({text.p1}, {c.tops[i]});
+            expect_points({text.p1}, {c.starts[i]});
         }
     }
 }

@@ -1,0 +1,109 @@
+// Drawing, extents and saving of texts that carry their placement (the
+// extended reading).
+
+#include "entities/text.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// Texts whose capital letters come out smaller than this many pixels are
+// left out: they would show as a smudge at best.
+constexpr double least_cap_pixels = 1.0;
+
+// The world corners of the text's box: baseline start and end, down to the
+// descenders and up to the capitals.
+std::array<Point3D, 4> box_corners(const Text_placement& p)
+{
+    const double low = -descender_per_cap(p.font);
+    const auto at = [&](double along, double up) {
+        return make_point3D(p.origin.x + p.along.x * along + p.up.x * up,
+                            p.origin.y + p.along.y * along + p.up.y * up,
+                            p.origin.z + p.along.z * along + p.up.z * up);
+    };
+    const double end = std::max(p.advance, 0.0);
+    return {at(0, low), at(end, low), at(end, 1), at(0, 1)};
+}
+
+} // namespace
+
+void Text_::draw_placed(Canvas& canvas, coord_convert map_fn) const
+{
+    const Text_placement& p = *placement;
+    if (p.invisible)
+        return;
+    // The screen vectors come from points a good way along each direction,
+    // so that rounding to whole pixels costs little of their precision.
+    const double reach = std::max(p.advance, 4.0);
+    const Screen_point o = map_fn(p.origin.x, p.origin.y);
+    const Screen_point a = map_fn(p.origin.x + p.along.x * reach, p.origin.y + p.along.y * reach);
+    const Screen_point u = map_fn(p.origin.x + p.up.x * reach, p.origin.y + p.up.y * reach);
+    Text_frame frame;
+    frame.x = o.X;
+    frame.y = o.Y;
+    frame.ux = (static_cast<double>(a.X) - o.X) / reach;
+    frame.uy = (static_cast<double>(a.Y) - o.Y) / reach;
+    frame.vx = (static_cast<double>(u.X) - o.X) / reach;
+    frame.vy = (static_cast<double>(u.Y) - o.Y) / reach;
+    if (std::hypot(frame.vx, frame.vy) < least_cap_pixels)
+        return;
+    if (const std::optional<Pixel_area> area = canvas.visible_area()) {
+        double left = frame.x, right = frame.x, top = frame.y, bottom = frame.y;
+        for (const Point3D& corner : box_corners(p)) {
+            const Screen_point s = map_fn(corner.x, corner.y);
+            left = std::min<double>(left, s.X);
+            right = std::max<double>(right, s.X);
+            top = std::min<double>(top, s.Y);
+            bottom = std::max<double>(bottom, s.Y);
+        }
+        if (right < static_cast<double>(area->left) || left > static_cast<double>(area->right) ||
+            bottom < static_cast<double>(area->top) || top > static_cast<double>(area->bottom))
+            return;
+    }
+    if (canvas.font_colour() != colour)
+        canvas.set_font_colour(colour);
+    canvas.text_framed(frame, p.font, text_with_codes_shown(textstr, p.code_page));
+}
+
+void Text_::max_min_extents(Point3D& emax, Point3D& emin) const
+{
+    if (!placement || placement->invisible) {
+        Point_::max_min_extents(emax, emin);
+        return;
+    }
+    for (const Point3D& corner : box_corners(*placement)) {
+        if (!std::isfinite(corner.x) || !std::isfinite(corner.y) || !std::isfinite(corner.z))
+            continue;
+        max_bound(emax, corner);
+        min_bound(emin, corner);
+    }
+}
+
+void Text_::write_placement(Text_output& file) const
+{
+    // Only what differs from a plain text is written, so a text without
+    // rotation, alignment or style writes as the classic reading's does.
+    const Text_placement& p = *placement;
+    const double rotation = placement_rotation_degrees(p);
+    if (rotation != 0)
+        write_pair(file, 50, rotation);
+    if (p.width_factor != 1)
+        write_pair(file, 41, p.width_factor);
+    if (p.oblique_degrees != 0)
+        write_pair(file, 51, p.oblique_degrees);
+    if (placement_mirrored(p))
+        write_pair(file, 71, 2);
+    if (p.horizontal != 0)
+        write_pair(file, 72, p.horizontal);
+    if (p.vertical != 0)
+        write_pair(file, vertical_alignment_code(), p.vertical);
+    if (p.horizontal != 0 || p.vertical != 0) {
+        write_pair(file, 11, p.alignment_point.x);
+        write_pair(file, 21, p.alignment_point.y);
+        write_pair(file, 31, p.alignment_point.z);
+    }
+    if (!is_plain_style(p))
+        write_pair(file, 7, std::string_view(p.style));
+}

@@ -1,0 +1,117 @@
+#include "platform/qt/text_faces.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace {
+
+// Faces are made this many pixels per em and scaled to each text.
+constexpr int reference_em_pixels = 256;
+
+// The substitute for shape fonts, and the last resort: a sans face from the
+// DejaVu fonts every installation has.
+const char* const plain_sans = "DejaVu Sans";
+
+struct Known_font {
+    const char* file_stem; // lower case, without extension
+    const char* family;
+    bool bold;
+    bool italic;
+};
+
+// The usual TrueType fonts of CAD drawings, by the file names styles give,
+// drawn with the metric-compatible Liberation faces where those exist.
+constexpr std::array known_fonts{
+    Known_font{"arial", "Liberation Sans", false, false},
+    Known_font{"arialbd", "Liberation Sans", true, false},
+    Known_font{"ariali", "Liberation Sans", false, true},
+    Known_font{"arialbi", "Liberation Sans", true, true},
+    Known_font{"arialn", "Liberation Sans Narrow", false, false},
+    Known_font{"times", "Liberation Serif", false, false},
+    Known_font{"timesbd", "Liberation Serif", true, false},
+    Known_font{"timesi", "Liberation Serif", false, true},
+    Known_font{"cour", "Liberation Mono", false, false},
+    Known_font{"courbd", "Liberation Mono", true, false},
+    Known_font{"times new roman", "Liberation Serif", false, false},
+    Known_font{"courier new", "Liberation Mono", false, false},
+    Known_font{"verdana", "DejaVu Sans", false, false},
+    Known_font{"tahoma", "DejaVu Sans", false, false},
+    Known_font{"calibri", "Liberation Sans", false, false},
+    Known_font{"isocpeur", "DejaVu Sans", false, false},
+    Known_font{"isocteur", "DejaVu Sans", false, false},
+    Known_font{"dejavusans", "DejaVu Sans", false, false},
+    Known_font{"dejavuserif", "DejaVu Serif", false, false},
+};
+
+std::string file_stem(std::string_view font_name)
+{
+    const std::size_t slash = font_name.find_last_of("/\\");
+    if (slash != std::string_view::npos)
+        font_name.remove_prefix(slash + 1);
+    std::string stem(font_name);
+    std::transform(stem.begin(), stem.end(), stem.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* extension : {".ttf", ".ttc", ".otf", ".shx"})
+        if (stem.ends_with(extension))
+            stem.resize(stem.size() - 4);
+    return stem;
+}
+
+} // namespace
+
+QString requested_family(std::string_view font_name, bool& bold, bool& italic)
+{
+    bold = false;
+    italic = false;
+    if (!is_truetype_font_name(font_name))
+        return plain_sans;
+    const std::string stem = file_stem(font_name);
+    for (const Known_font& known : known_fonts) {
+        if (stem == known.file_stem) {
+            bold = known.bold;
+            italic = known.italic;
+            return known.family;
+        }
+    }
+    return QString::fromStdString(stem);
+}
+
+const Text_face& Text_faces::face(std::string_view font_name)
+{
+    const std::string key(font_name);
+    if (const auto found = faces_.find(key); found != faces_.end())
+        return found->second;
+    bool bold = false;
+    bool italic = false;
+    const QString wanted = requested_family(font_name, bold, italic);
+    QFont font(wanted);
+    font.setPixelSize(reference_em_pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setStyleHint(QFont::SansSerif);
+    QString matched = QFontInfo(font).family();
+    // A name the system does not know (its matching then picks any face)
+    // falls back to the plain sans face.
+    if (!matched.contains(wanted, Qt::CaseInsensitive) && !wanted.contains(matched, Qt::CaseInsensitive)) {
+        font.setFamily(plain_sans);
+        matched = QFontInfo(font).family();
+    }
+    Text_face face;
+    face.font = font;
+    face.family = matched;
+    face.em_pixels = reference_em_pixels;
+    const double cap = QFontMetricsF(font).capHeight();
+    face.cap_pixels = cap > 0 ? cap : 0.7 * reference_em_pixels;
+    return faces_.emplace(key, face).first->second;
+}
+
+double Qt_text_measure::advance(std::string_view font_name, std::string_view utf8)
+{
+    const Text_face& face = faces_.face(font_name);
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return QFontMetricsF(face.font).horizontalAdvance(text) * face.stretch / face.cap_pixels;
+}

@@ -1,0 +1,268 @@
+// Single-line texts and MTEXT lines of the extended reading: where they are
+// drawn (baseline, alignment, rotation, width, slant, mirror, style) and what
+// they save. Widths here are the core's estimate (no platform measure): one
+// cap height per character of a shape font, 0.8 of one in a TrueType font.
+
+#include "entities/insert.h"
+#include "entities/text.h"
+#include "dxf_read/read_fixture.h"
+#include "support/dxf_text.h"
+#include "support/string_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A file with layer A, styles NARROW (shape font, width 0.5) and ITALIC
+// (TrueType, fixed height 5, oblique 15, backward), and this ENTITIES body.
+std::string drawing(const std::string& entities)
+{
+    return dxf_text({{0, "SECTION"}, {2, "TABLES"},    {0, "TABLE"},   {2, "LAYER"},      {0, "LAYER"},
+                     {2, "A"},       {62, "1"},        {0, "ENDTAB"},  {0, "TABLE"},      {2, "STYLE"},
+                     {0, "STYLE"},   {2, "narrow"},    {41, "0.5"},    {3, "romans.shx"}, {0, "STYLE"},
+                     {2, "ITALIC"},  {3, "arial.ttf"}, {40, "5"},      {50, "15"},        {71, "2"},
+                     {0, "ENDTAB"},  {0, "ENDSEC"},    {0, "SECTION"}, {2, "ENTITIES"}}) +
+           entities + dxf_text({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+const Text_& text_at(const Read_result& r, std::size_t i = 0)
+{
+    return dynamic_cast<const Text_&>(*r.entities("A", "Text_").at(i));
+}
+
+void expect_point(const Point3D& actual, double x, double y, const char* what)
+{
+    EXPECT_NEAR(actual.x, x, 1e-9) << what;
+    EXPECT_NEAR(actual.y, y, 1e-9) << what;
+}
+
+} // namespace
+
+TEST(LaterText, TextsArePlacedByBaselineAlignmentAndStyle)
+{
+    struct Case {
+        const char* name;
+        std::string groups; // after layer, string "ABCD" and height 2 at (10, 20)
+        double origin[2];   // the baseline's start
+        double along[2];    // one cap height along the baseline
+        double up[2];       // one cap height up the letters
+    };
+    const auto g = [](std::initializer_list<Dxf_pair> pairs) { return dxf_text(pairs); };
+    const Case cases[] = {
+        {"left on the baseline", "", {10, 20}, {2, 0}, {0, 2}},
+        {"centre", g({{72, "1"}, {11, "30"}, {21, "40"}}), {26, 40}, {2, 0}, {0, 2}},
+        {"right", g({{72, "2"}, {11, "30"}, {21, "40"}}), {22, 40}, {2, 0}, {0, 2}},
+        {"top right", g({{72, "2"}, {73, "3"}, {11, "30"}, {21, "40"}}), {22, 38}, {2, 0}, {0, 2}},
+        {"middle left", g({{73, "2"}, {11, "30"}, {21, "40"}}), {30, 39}, {2, 0}, {0, 2}},
+        {"bottom", g({{73, "1"}, {11, "30"}, {21, "40"}}), {30, 40 + 2.0 / 3}, {2, 0}, {0, 2}},
+        {"MIDDLE", g({{72, "4"}, {11, "30"}, {21, "40"}}), {26, 40 - 0.7}, {2, 0}, {0, 2}},
+        {"right, turned 90", g({{50, "90"}, {72, "2"}, {11, "30"}, {21, "40"}}), {30, 32}, {0, 2}, {-2, 0}},
+        {"aligned: height from the span", g({{72, "3"}, {11, "10"}, {21, "28"}}), {10, 20}, {0, 2}, {-2, 0}},
+        {"aligned: twice the span", g({{72, "3"}, {11, "26"}, {21, "20"}}), {10, 20}, {4, 0}, {0, 4}},
+        {"fit: width alone", g({{72, "5"}, {11, "26"}, {21, "20"}}), {10, 20}, {4, 0}, {0, 2}},
+        {"width factor", g({{41, "1.5"}}), {10, 20}, {3, 0}, {0, 2}},
+        {"oblique 45", g({{51, "45"}}), {10, 20}, {2, 0}, {2, 2}},
+        {"backward, right", g({{71, "2"}, {72, "2"}, {11, "30"}, {21, "40"}}), {38, 40}, {-2, 0}, {0, 2}},
+        {"upside down", g({{71, "4"}}), {10, 20}, {2, 0}, {0, -2}},
+        {"extrusion -Z: seen from below", g({{230, "-1"}}), {-10, 20}, {-2, 0}, {0, 2}},
+        {"style's width factor", g({{7, "NARROW"}}), {10, 20}, {1, 0}, {0, 2}},
+        {"own width over the style's", g({{7, "NARROW"}, {41, "1"}}), {10, 20}, {2, 0}, {0, 2}},
+        {"style's slant and mirror",
+         g({{7, "italic"}}),
+         {10, 20},
+         {-2, 0},
+         {-2 * std::tan(15 * M_PI / 180), 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read_result r(drawing(
+            dxf_text({{0, "TEXT"}, {8, "A"}, {10, "10"}, {20, "20"}, {40, "2"}, {1, "ABCD"}}) + c.groups));
+        const Text_& text = text_at(r);
+        ASSERT_NE(text.placement, nullptr);
+        expect_point(text.placement->origin, c.origin[0], c.origin[1], "origin");
+        expect_point(text.placement->along, c.along[0], c.along[1], "along");
+        expect_point(text.placement->up, c.up[0], c.up[1], "up");
+    }
+}
+
+TEST(LaterText, StyleHeightServesTextsWithoutOne)
+{
+    const Read_result r(drawing(dxf_text({{0, "TEXT"}, {8, "A"}, {7, "ITALIC"}, {1, "AB"}})));
+    const Text_& text = text_at(r);
+    ASSERT_NE(text.placement, nullptr);
+    EXPECT_NEAR(text.placement->up.y, 5, 1e-12);
+    EXPECT_EQ(text.placement->font, "arial.ttf");
+    EXPECT_NEAR(text.placement->advance, 1.6, 1e-12);
+}
+
+TEST(LaterText, ExtentsAreTheDrawnBox)
+{
+    // Right-aligned at (30, 40), 4 characters of cap height 2: from x 22 to
+    // 30, from the descenders (2/3 below) to the capitals.
+    const Read_result r(drawing(
+        dxf_text({{0, "TEXT"}, {8, "A"}, {40, "2"}, {1, "ABCD"}, {72, "2"}, {11, "30"}, {21, "40"}})));
+    Point3D high{-1e300, -1e300, -1e300};
+    Point3D low{1e300, 1e300, 1e300};
+    text_at(r).max_min_extents(high, low);
+    expect_point(high, 30, 42, "upper");
+    expect_point(low, 22, 40 - 2.0 / 3, "lower");
+}
+
+TEST(LaterText, ClassicReadingKeepsTextsUnplaced)
+{
+    const Read_result r(
+        drawing(dxf_text({{0, "TEXT"}, {8, "A"}, {40, "2"}, {1, "AB"}, {72, "2"}, {11, "30"}})), {},
+        Read_options{.classic = true});
+    EXPECT_EQ(text_at(r).placement, nullptr);
+}
+
+TEST(LaterText, AttributesArePlacedAndInvisibleOnesKept)
+{
+    const std::string entities = dxf_text({{0, "INSERT"},
+                                           {8, "A"},
+                                           {2, "NONE"},
+                                           {66, "1"},
+                                           {0, "ATTRIB"},
+                                           {8, "A"},
+                                           {10, "5"},
+                                           {40, "1"},
+                                           {1, "V"},
+                                           {2, "T"},
+                                           {72, "2"},
+                                           {11, "9"},
+                                           {74, "3"},
+                                           {0, "ATTRIB"},
+                                           {8, "A"},
+                                           {1, "W"},
+                                           {2, "U"},
+                                           {70, "1"},
+                                           {0, "SEQEND"}});
+    const Read_result r(drawing(entities));
+    std::vector<const Attrib_*> attributes;
+    for (const auto& layer : r.layers)
+        for (const auto& list : layer->entity_lists())
+            for (const auto& entity : list->entities())
+                if (const auto* insert = dynamic_cast<const Insert_*>(entity.get()))
+                    for (int i = 0; i < insert->num_attribs; ++i)
+                        attributes.push_back(insert->attribs[static_cast<std::size_t>(i)].get());
+    ASSERT_EQ(attributes.size(), 2u);
+    ASSERT_NE(attributes[0]->placement, nullptr);
+    // Vertical alignment 74 (top), right end at x 9.
+    expect_point(attributes[0]->placement->origin, 8, -1, "origin");
+    EXPECT_FALSE(attributes[0]->placement->invisible);
+    EXPECT_TRUE(attributes[1]->placement->invisible);
+}
+
+TEST(LaterText, MtextStopsAtItsEmbeddedObject)
+{
+    const Read_result r(drawing(dxf_text({{0, "MTEXT"},
+                                          {8, "A"},
+                                          {10, "1"},
+                                          {20, "2"},
+                                          {40, "2"},
+                                          {1, "AB"},
+                                          {101, "Embedded Object"},
+                                          {10, "1000"},
+                                          {20, "1000"},
+                                          {40, "500"}})));
+    const Text_& text = text_at(r);
+    EXPECT_EQ(text.height, 2);
+    ASSERT_NE(text.placement, nullptr);
+    // Top left attachment: the first baseline one cap height down.
+    expect_point(text.placement->origin, 1, 0, "origin");
+}
+
+TEST(LaterText, MtextWrapsAtItsReferenceWidth)
+{
+    // Width 9 at height 1 holds "one two" (7 characters) but not "one two three".
+    const Read_result r(
+        drawing(dxf_text({{0, "MTEXT"}, {8, "A"}, {40, "1"}, {41, "9"}, {1, "one two three\\Pfour"}})));
+    const auto& lines = r.entities("A", "Text_");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(text_at(r, 0).textstr, "one two");
+    EXPECT_EQ(text_at(r, 1).textstr, "three");
+    EXPECT_EQ(text_at(r, 2).textstr, "four");
+    // Baselines 5/3 of the height apart.
+    expect_point(text_at(r, 2).placement->origin, 0, -1 - 2 * 5.0 / 3, "third line");
+}
+
+TEST(LaterText, SavedTextsCarryTheirPlacement)
+{
+    const Read_result r(drawing(dxf_text({{0, "TEXT"},
+                                          {8, "A"},
+                                          {40, "2"},
+                                          {1, "AB"},
+                                          {50, "30"},
+                                          {41, "0.5"},
+                                          {72, "2"},
+                                          {73, "1"},
+                                          {11, "3"},
+                                          {21, "4"},
+                                          {7, "NARROW"}})));
+    String_output out;
+    text_at(r).write_to_DXF(out, "A");
+    String_output expected;
+    write_pair(expected, 1, "AB");
+    write_pair(expected, 50, 30.0);
+    write_pair(expected, 41, 0.5);
+    write_pair(expected, 72, 2);
+    write_pair(expected, 73, 1);
+    write_pair(expected, 11, 3.0);
+    write_pair(expected, 21, 4.0);
+    write_pair(expected, 31, 0.0);
+    write_pair(expected, 7, "NARROW");
+    EXPECT_TRUE(out.written.ends_with(expected.written)) << out.written;
+}
+
+TEST(LaterText, TextCodesShowTheirCharacters)
+{
+    const struct {
+        const char* bytes;
+        const char* shown;
+    } cases[] = {
+        {"%%uunder%%u and %%Oover", "under and over"},
+        {"%%065%%177", "A\u00b1"},
+        {"%%0", "%%0"}, // cut: as written
+        {"%%x", "%%x"}, // unknown: as written
+        {"\\U+00B0C \\U+zz", "\u00b0C \\U+zz"},
+        {"a^Ib^Jc^ d^", "a b c^d^"},
+        {"100%%%", "100%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text_with_codes_shown(c.bytes), c.shown) << c.bytes;
+}
+
+TEST(LaterText, OlderFilesShowTextsInTheirCodePage)
+{
+    // "Привет" in Windows-1251, "日本" in Shift-JIS, "中文" in GBK; from
+    // R2007 on the bytes are UTF-8 whatever the code page says.
+    const struct {
+        const char* version;
+        const char* code_page;
+        std::string bytes;
+        const char* shown;
+    } cases[] = {
+        {"AC1009", "ANSI_1251", "\xcf\xf0\xe8\xe2\xe5\xf2", "Привет"},
+        {"AC1015", "ANSI_932", "\x93\xfa\x96\x7b", "日本"},
+        {"AC1018", "ANSI_936", "\xd6\xd0\xce\xc4", "中文"},
+        {"AC1009", "ANSI_1252", "45\xb0", "45°"},
+        {"AC1032", "ANSI_1251", "45\xc2\xb0", "45°"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code_page);
+        const std::string header = dxf_text({{0, "SECTION"},
+                                             {2, "HEADER"},
+                                             {9, "$ACADVER"},
+                                             {1, c.version},
+                                             {9, "$DWGCODEPAGE"},
+                                             {3, c.code_page},
+                                             {0, "ENDSEC"}});
+        const Read_result r(header + drawing(dxf_text({{0, "TEXT"}, {8, "A"}, {40, "1"}, {1, c.bytes}})));
+        const Text_& text = text_at(r);
+        EXPECT_EQ(text.textstr, c.bytes); // kept as read
+        ASSERT_NE(text.placement, nullptr);
+        EXPECT_EQ(text_with_codes_shown(text.textstr, text.placement->code_page), c.shown);
+    }
+}
