@@ -45,8 +45,7 @@ std::unique_ptr<DXF_Object> DXF_Object::create_from_bytes(const std::string& fil
 }
 
 std::unique_ptr<DXF_Object> DXF_Object::read_with(DXF_Reader& reader, const std::string& file_name,
-                                                  Message_list* message_list,
-                                                  const Read_options& options)
+                                                  Message_list* message_list, const Read_options& options)
 {
     reader.set_message_list(message_list);
     reader.set_read_options(options);
@@ -58,6 +57,9 @@ std::unique_ptr<DXF_Object> DXF_Object::read_with(DXF_Reader& reader, const std:
         drawing->max_extent = reader.get_max_extent();
         drawing->min_extent = reader.get_min_extent();
         drawing->aspect_ratio = reader.get_aspect_ratio();
+        drawing->header_extents = reader.header_extents();
+        if (!options.classic)
+            drawing->point_style = {false, reader.point_mode(), reader.point_size(), 0};
         drawing->layer_lists_ = reader.take_layers();
         drawing->rebuild_layer_index();
     }

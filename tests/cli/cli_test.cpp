@@ -59,8 +59,11 @@ TEST(CliInfo, LaterFilesMergeAndGrowTheExtents)
 {
     const nlohmann::json info = info_json(sample("floor_plan.dxf") + " " + sample("flange.dxf"));
     EXPECT_EQ(info["name"], "floor_plan.dxf");
-    EXPECT_EQ(info["extents"]["min"], nlohmann::json::array({-100, -62, 0}));
-    EXPECT_EQ(info["extents"]["max"], nlohmann::json::array({100, 50, 0}));
+    // What is drawn, beyond the flange's header box; the headers' box beside it.
+    EXPECT_EQ(info["extents"]["min"], nlohmann::json::array({-90, -62, 0}));
+    EXPECT_EQ(info["extents"]["max"], nlohmann::json::array({100, 60, 0}));
+    EXPECT_EQ(info["header_extents"]["min"], nlohmann::json::array({-100, -62, 0}));
+    EXPECT_EQ(info["header_extents"]["max"], nlohmann::json::array({100, 50, 0}));
     EXPECT_EQ(info["aspect_ratio"], 1.5); // the first file's
     std::vector<std::string> names;
     for (const auto& layer : info["layers"])
@@ -294,7 +297,8 @@ TEST(CliConvert, WarningsDecodeFileTextAndDevicesAreWrittenInPlace)
                            "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
                            "0\nLINE\n8\nCaf\xe9\n10\n0\n20\n0\n11\n1\n21\n1\n"
                            "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n");
-    const Run_result run = run_cli("convert " + shell_quoted(source.path_string()) + " -o /dev/stdout");
+    const Run_result run =
+        run_cli("convert --classic " + shell_quoted(source.path_string()) + " -o /dev/stdout");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Invalid Layer (Caf\xc3\xa9)"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("ENTITIES\r\n0\r\nLINE\r\n"), std::string::npos);

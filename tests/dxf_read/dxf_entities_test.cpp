@@ -177,7 +177,8 @@ TEST(DxfEntities, AttributeColoursResolveThroughTheInsertAndItsLayer)
                                                                         {62, c.attribute_colour},
                                                                         {1, "v"},
                                                                         {2, "T"},
-                                                                        {0, "SEQEND"}})));
+                                                                        {0, "SEQEND"}})),
+                            {}, classic_reading);
         const auto& insert = dynamic_cast<const Insert_&>(*r.entities("A", "Insert_")[0]);
         ASSERT_EQ(insert.num_attribs, 1);
         EXPECT_EQ(insert.attribs[0]->colinx, c.resolved) << c.insert_colour << " " << c.attribute_colour;
@@ -326,7 +327,7 @@ TEST(DxfEntities, APolylineCutOffByTheEndIsDropped)
 TEST(DxfEntities, CancelEndsTheReadKeepingWhatWasFiled)
 {
     const Read_result r(drawing({{"A", "1"}}, line_on("A") + line_on("NOWHERE") + line_on("A")),
-                        {Prompt_answer::cancel});
+                        {Prompt_answer::cancel}, classic_reading);
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1"}));
     EXPECT_EQ(r.prompts.texts(),
               (std::vector<std::string>{at_line("Invalid Layer (NOWHERE)", 62), "User aborted"}));
