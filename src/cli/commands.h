@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dxf_read/read_options.h"
+#include "entities/hatch.h"
 
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ struct Convert_options {
     bool strict = false;
     Read_options read;
     Layer_choice layers;
+    // How hatches are written for readers without them.
+    Hatch_output hatch = Hatch_output::outline;
 };
 
 struct Image_size {

@@ -7,6 +7,7 @@
 
 int run_convert(const Convert_options& options)
 {
+    Hatch_::output = options.hatch;
     Cli_session session(options.strict, options.read);
     if (!session.load(options.files))
         return exit_file_failed;

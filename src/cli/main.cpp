@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -72,6 +73,13 @@ int main(int argc, char** argv)
     add_layer_options(*convert_command, convert.layers);
     convert_command->add_flag("--strict", convert.strict,
                               "Answer Cancel at the first reader warning and fail");
+    const std::map<std::string, Hatch_output> hatch_forms{
+        {"outline", Hatch_output::outline}, {"lines", Hatch_output::lines}, {"none", Hatch_output::none}};
+    convert_command
+        ->add_option("--hatch", convert.hatch,
+                     "Write hatches as their boundaries (outline, the default), boundaries and pattern lines "
+                     "(lines), or not at all (none)")
+        ->transform(CLI::CheckedTransformer(hatch_forms, CLI::ignore_case));
 
     Render_options render;
     std::string render_size = "1600x1200";

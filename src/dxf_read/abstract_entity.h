@@ -46,7 +46,7 @@ public:
     std::string string;          // 1
     std::string tag;             // 2
     std::string layer;           // 8
-    // Read only by the extended reading (later_entities.cpp); the classic
+    // Read only by the extended reading (extended/later_entities.cpp); the classic
     // reading leaves them as they start.
     double bulge = 0;           // 42
     Point3D extrusion{0, 0, 1}; // 210, 220, 230

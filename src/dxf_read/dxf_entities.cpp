@@ -185,6 +185,8 @@ bool DXF_Reader::read_simple_entity(Simple_entity_kind kind)
         return false;
     if (!options_.classic && needs_later_placement(kind, *staging))
         file_entity(index, build_placed_entity(kind, *staging));
+    else if (!options_.classic && kind == Simple_entity_kind::face3d)
+        file_entity(index, build_face_with_edges(*staging));
     else
         file_entity(index, build_simple_entity(kind, *staging));
     return true;

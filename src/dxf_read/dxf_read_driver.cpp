@@ -1,7 +1,7 @@
 #include "dxf_read/dxf_reader.h"
 
 #include "database/dxf_layer.h"
-#include "dxf_read/unreadable_format.h"
+#include "dxf_read/pairs/unreadable_format.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
 

@@ -2,7 +2,7 @@
 
 #include "database/dxf_layer.h"
 #include "dxf_read/abstract_entity.h"
-#include "dxf_read/dxf_numbers.h"
+#include "dxf_read/pairs/dxf_numbers.h"
 #include "platform/progress.h"
 
 #include <utility>

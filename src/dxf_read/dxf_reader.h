@@ -1,8 +1,8 @@
 #pragma once
 
 #include "database/drawn_extents.h"
-#include "dxf_read/block_library.h"
-#include "dxf_read/dxf_line_source.h"
+#include "dxf_read/extended/block_library.h"
+#include "dxf_read/pairs/dxf_line_source.h"
 #include "dxf_read/dxf_read_exception.h"
 #include "dxf_read/layer_name_index.h"
 #include "dxf_read/message_list.h"
@@ -32,9 +32,10 @@ enum class Simple_entity_kind { point, text, line, circle, arc, face3d };
 // Reads one ASCII DXF file into layers of entities. Created for one file, used
 // for one read_file, then asked for its results and destroyed.
 //
-// Operations are grouped by what they do: pairs (dxf_reader.cpp), sections,
-// header and tables (dxf_sections.cpp), entities (dxf_entities.cpp) and the
-// whole read (dxf_read_driver.cpp).
+// Operations are grouped by what they do: pairs (dxf_reader.cpp, over the
+// sources in pairs/), sections, header and tables (dxf_sections.cpp),
+// entities (dxf_entities.cpp), the whole read (dxf_read_driver.cpp), and the
+// extended reading of later types and blocks (extended/).
 class DXF_Reader {
 public:
     // Opens the file for reading only; throws Io_error with the system's text
@@ -122,7 +123,7 @@ public:
     // block being read.
     void file_entity(int layer_index, std::unique_ptr<DXF_Entity> entity);
 
-    // --- Blocks (extended reading only; dxf_blocks.cpp) ----------------------
+    // --- Blocks (extended reading only; extended/dxf_blocks.cpp) ------------
 
     // The BLOCKS section, read with the entities loop into block definitions.
     bool read_blocks();
@@ -191,7 +192,7 @@ private:
                                const DXF_Layer& layer) const;
     void finish_extents();
 
-    // The extended reading of later entity types (later_entities*.cpp).
+    // The extended reading of later entity types (extended/later_*.cpp).
     void read_later_group(abstract_entity& staging, std::int32_t code);
     bool read_later_entity_of_type(std::string_view type);
     bool needs_later_placement(Simple_entity_kind kind, const abstract_entity& staged) const;
@@ -207,6 +208,9 @@ private:
     bool read_spline();
     bool read_mtext();
     bool read_solid();
+    bool read_hatch(); // later_hatch.cpp
+    // A 3DFACE with its invisible edges (70 bits 1 to 8) left out.
+    static std::unique_ptr<DXF_Entity> build_face_with_edges(const abstract_entity& staged);
 
     DXF_line_source source_;
     std::string file_name_;
@@ -246,4 +250,5 @@ private:
     bool expansion_cut_ = false;
     bool depth_reported_ = false;
     std::unordered_set<std::string> missing_blocks_reported_;
+    bool dense_hatch_reported_ = false;
 };

@@ -1,6 +1,6 @@
 #include "dxf_write/saved_number.h"
 
-#include "dxf_read/dxf_numbers.h"
+#include "dxf_read/pairs/dxf_numbers.h"
 #include "geometry/number_text.h"
 
 #include <algorithm>

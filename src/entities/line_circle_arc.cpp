@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "dxf_read/dxf_numbers.h"
+#include "dxf_read/pairs/dxf_numbers.h"
 #include "dxf_write/saved_number.h"
 #include "geometry/number_text.h"
 

@@ -490,4 +490,6 @@ void Face3D_::write_to_DXF(Text_output& file, std::string_view layer_name) const
         write_pair(file, 23, third.y);
         write_pair(file, 33, third.z);
     }
+    if (hidden_edges != 0)
+        write_pair(file, 70, static_cast<int>(hidden_edges));
 }

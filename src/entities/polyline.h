@@ -136,4 +136,11 @@ public:
     std::string proper_name() const override;
     void write_to_DXF(Text_output& file, std::string_view layer_name) const override;
     const char* class_name() const override { return "Face3D_"; }
+
+    // Set by the extended reading only (filled_face.cpp): a SOLID or TRACE
+    // is filled in its colour, and a 3DFACE leaves out each edge whose bit
+    // is set (bit i: the edge from corner i to the next).
+    void Draw(Canvas& canvas, coord_convert map_fn) const override;
+    bool filled = false;
+    std::uint8_t hidden_edges = 0;
 };

@@ -1,5 +1,6 @@
 #include "entities/transformed_copy.h"
 
+#include "entities/hatch.h"
 #include "entities/insert.h"
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
@@ -189,6 +190,30 @@ std::unique_ptr<DXF_Entity> copy_polyline(const Polyline_& polyline, const Affin
     return copy;
 }
 
+// Every point and direction moves with the placement; straight pattern
+// lines stay straight and parallel under it.
+std::unique_ptr<DXF_Entity> copy_hatch(const Hatch_& hatch, const Affine_transform& placement)
+{
+    std::vector<Hatch_::Loop> loops = hatch.loops;
+    for (Hatch_::Loop& loop : loops)
+        for (Point3D& p : loop.points)
+            p = placement.apply(p);
+    auto copy = std::make_unique<Hatch_>(std::move(loops), hatch.colinx);
+    copy->fill = hatch.fill;
+    copy->pattern_name = hatch.pattern_name;
+    copy->pattern = hatch.pattern;
+    for (Hatch_line_family& family : copy->pattern) {
+        family.base = placement.apply(family.base);
+        family.along = placement.apply_to_vector(family.along);
+        family.offset = placement.apply_to_vector(family.offset);
+    }
+    copy->gradient_from = hatch.gradient_from;
+    copy->gradient_to = hatch.gradient_to;
+    copy->gradient_axis = placement.apply_to_vector(hatch.gradient_axis);
+    copy->gradient_radial = hatch.gradient_radial;
+    return copy;
+}
+
 } // namespace
 
 std::unique_ptr<DXF_Entity> transformed_copy(const DXF_Entity& entity, const Affine_transform& placement)
@@ -196,8 +221,13 @@ std::unique_ptr<DXF_Entity> transformed_copy(const DXF_Entity& entity, const Aff
     // Most derived classes first.
     if (const auto* face = dynamic_cast<const Face3D_*>(&entity)) {
         const std::vector<Point3D> points = transformed_vertices(*face, placement);
-        return std::make_unique<Face3D_>(face->numvertices(), points.data(), face->colinx);
+        auto copy = std::make_unique<Face3D_>(face->numvertices(), points.data(), face->colinx);
+        copy->filled = face->filled;
+        copy->hidden_edges = face->hidden_edges;
+        return copy;
     }
+    if (const auto* hatch = dynamic_cast<const Hatch_*>(&entity))
+        return copy_hatch(*hatch, placement);
     if (const auto* polyline = dynamic_cast<const Polyline_*>(&entity))
         return copy_polyline(*polyline, placement);
     if (const auto* attrib = dynamic_cast<const Attrib_*>(&entity))

@@ -109,6 +109,36 @@ public:
     // then pass over what cannot reach them.
     virtual std::optional<Pixel_area> visible_area() const { return std::nullopt; }
 
+    // --- Fills (extended reading) -------------------------------------------
+    // Filled areas of solids, traces, wide polylines and hatches. The rings
+    // follow one another in points (ring_sizes[i] points each, each closed
+    // without repeating its first point) and are filled together by the
+    // odd-even rule, so a ring inside another is a hole. No outline is drawn.
+    // A canvas that cannot fill draws the rings' outlines in the pen colour.
+    virtual void fill_rings(const Screen_point* points, const int* ring_sizes, int ring_count,
+                            Screen_colour /*colour*/)
+    {
+        for (int ring = 0; ring < ring_count; points += ring_sizes[ring++])
+            if (ring_sizes[ring] > 0)
+                polyline(points, ring_sizes[ring]);
+    }
+    // The same rings filled with a gradient running from colour `from` at
+    // point `start` to colour `to` at point `end` (linear), or from the
+    // centre `start` out to the distance of `end` (radial). A canvas without
+    // gradients fills them with `from`.
+    struct Gradient {
+        Screen_point start;
+        Screen_point end;
+        Screen_colour from = 0;
+        Screen_colour to = 0;
+        bool radial = false;
+    };
+    virtual void fill_rings_with_gradient(const Screen_point* points, const int* ring_sizes, int ring_count,
+                                          const Gradient& gradient)
+    {
+        fill_rings(points, ring_sizes, ring_count, gradient.from);
+    }
+
     // --- State the entities read while drawing, kept here so that no canvas
     // needs to change for it: how points are marked, and the background.
     void set_point_style(const Point_style& style) { point_style_ = style; }

@@ -2,6 +2,7 @@
 
 #include "geometry/display_text.h"
 #include "platform/canvas_shapes.h"
+#include "platform/ring_clip.h"
 #include "platform/xml_text.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -379,4 +381,93 @@ void Svg_canvas::write_element()
 {
     out_.write(element_);
     element_.clear();
+}
+
+// --- Fills ---------------------------------------------------------------------
+
+bool Svg_canvas::start_rings_path(const Screen_point* points, const int* ring_sizes, int ring_count)
+{
+    int total = 0;
+    for (int r = 0; r < ring_count; ++r)
+        total += std::max(ring_sizes[r], 0);
+    if (total < 3 || points_miss(area_, points, total, 1))
+        return false;
+    // Pixel (x, y) is the unit square from (x, y): corners on whole numbers
+    // cover the pixels the raster canvas fills.
+    Clipped_rings clipped;
+    constexpr int margin = 2;
+    clip_rings(points, ring_sizes, ring_count,
+               {area_.left - margin, area_.top - margin, area_.right + margin, area_.bottom + margin}, clipped);
+    if (clipped.sizes.empty())
+        return false;
+    element_ += "<path stroke=\"none\" d=\"";
+    const Screen_point* p = clipped.points.data();
+    for (const int size : clipped.sizes) {
+        for (int i = 0; i < size; ++i) {
+            element_ += i == 0 ? "M " : " L ";
+            append_number(element_, static_cast<long long>(p[i].X));
+            element_ += ',';
+            append_number(element_, static_cast<long long>(p[i].Y));
+        }
+        element_ += " Z ";
+        p += size;
+    }
+    element_ += "\" fill-rule=\"evenodd\"";
+    return true;
+}
+
+void Svg_canvas::fill_rings(const Screen_point* points, const int* ring_sizes, int ring_count,
+                            Screen_colour colour)
+{
+    if (!start_rings_path(points, ring_sizes, ring_count))
+        return;
+    element_ += " fill=\"";
+    append_colour(element_, colour);
+    element_ += "\"/>\n";
+    write_element();
+}
+
+void Svg_canvas::fill_rings_with_gradient(const Screen_point* points, const int* ring_sizes, int ring_count,
+                                          const Gradient& gradient)
+{
+    std::string shape;
+    std::swap(shape, element_);
+    const bool visible = start_rings_path(points, ring_sizes, ring_count);
+    std::swap(shape, element_);
+    if (!visible)
+        return;
+    const std::string id = "gradient" + std::to_string(++gradient_count_);
+    element_ += gradient.radial ? "<radialGradient id=\"" : "<linearGradient id=\"";
+    element_ += id;
+    element_ += "\" gradientUnits=\"userSpaceOnUse\" ";
+    const auto attribute = [&](const char* name, std::int32_t value) {
+        element_ += name;
+        element_ += "=\"";
+        append_number(element_, static_cast<long long>(value));
+        element_ += "\" ";
+    };
+    if (gradient.radial) {
+        attribute("cx", gradient.start.X);
+        attribute("cy", gradient.start.Y);
+        const double radius = std::hypot(static_cast<double>(gradient.end.X) - gradient.start.X,
+                                         static_cast<double>(gradient.end.Y) - gradient.start.Y);
+        element_ += "r=\"";
+        append_number(element_, radius);
+        element_ += "\"";
+    } else {
+        attribute("x1", gradient.start.X);
+        attribute("y1", gradient.start.Y);
+        attribute("x2", gradient.end.X);
+        attribute("y2", gradient.end.Y);
+    }
+    element_ += ">\n<stop offset=\"0\" stop-color=\"";
+    append_colour(element_, gradient.from);
+    element_ += "\"/>\n<stop offset=\"1\" stop-color=\"";
+    append_colour(element_, gradient.to);
+    element_ += gradient.radial ? "\"/>\n</radialGradient>\n" : "\"/>\n</linearGradient>\n";
+    element_ += shape;
+    element_ += " fill=\"url(#";
+    element_ += id;
+    element_ += ")\"/>\n";
+    write_element();
 }

@@ -70,7 +70,17 @@ public:
     void set_pixel(Screen_point p, Screen_colour colour) override;
     std::optional<Pixel_area> visible_area() const override;
 
+    // Fills: one path per fill with fill-rule="evenodd" (svg_canvas_fills.cpp).
+    void fill_rings(const Screen_point* points, const int* ring_sizes, int ring_count,
+                    Screen_colour colour) override;
+    void fill_rings_with_gradient(const Screen_point* points, const int* ring_sizes, int ring_count,
+                                  const Gradient& gradient) override;
+
 private:
+    // The path element's start, with the rings cut to the picture; false
+    // when nothing of them is visible.
+    bool start_rings_path(const Screen_point* points, const int* ring_sizes, int ring_count);
+
     void use_stroke();
     void append_fill();
     void write_element();
@@ -93,4 +103,6 @@ private:
     bool group_open_ = false;
     Screen_colour group_colour_ = 0;
     int group_width_ = 1;
+    // Gradients written so far, for their ids.
+    int gradient_count_ = 0;
 };

@@ -246,6 +246,42 @@ TEST(CliStrict, FirstWarningCancelsAndFails)
 
 // What we write, an independent DXF reader reads without errors and finds the
 // same entities.
+TEST(CliConvert, HatchesAreWrittenAsTheirBoundariesTheirPatternLinesOrNotAtAll)
+{
+    // A square hatched with two lines across it (y = 2.5 and 7.5).
+    Temp_file hatched("0\nSECTION\n2\nENTITIES\n0\nHATCH\n8\n0\n2\nLINES\n70\n0\n91\n1\n92\n2\n72\n0\n"
+                      "73\n1\n93\n4\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n97\n0\n"
+                      "75\n0\n76\n1\n78\n1\n53\n0\n43\n0\n44\n2.5\n45\n0\n46\n5\n79\n0\n"
+                      "0\nENDSEC\n0\nEOF\n");
+    struct Case {
+        const char* option;
+        std::vector<std::string> lists;
+    };
+    const Case cases[] = {{"", {"Polyline_"}},
+                          {"--hatch outline", {"Polyline_"}},
+                          {"--hatch lines", {"Polyline_", "Line_"}},
+                          {"--hatch none", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        Temp_file out("", "out.dxf");
+        const Run_result run = run_cli("convert " + shell_quoted(hatched.path_string()) + " " + c.option +
+                                       " -o " + shell_quoted(out.path_string()));
+        ASSERT_EQ(run.status, 0) << run.err;
+        // What is written reads back, with the classic reading too.
+        const nlohmann::json back = info_json("--classic " + shell_quoted(out.path_string()));
+        std::vector<std::string> lists;
+        for (const auto& layer : back["layers"])
+            for (const auto& list : layer["lists"]) {
+                lists.push_back(list["name"]);
+                if (list["name"] == "Line_") {
+                    EXPECT_EQ(list["entities"], 2);
+                }
+            }
+        EXPECT_EQ(lists, c.lists);
+    }
+    EXPECT_EQ(run_cli("convert " + shell_quoted(hatched.path_string()) + " --hatch dots -o x.dxf").status, 2);
+}
+
 TEST(CliConvert, IndependentReaderFindsTheSameEntities)
 {
     if (run_shell("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").status != 0)

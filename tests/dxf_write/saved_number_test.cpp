@@ -2,7 +2,7 @@
 
 #include "database/dxf_layer.h"
 #include "database/entity_list.h"
-#include "dxf_read/dxf_numbers.h"
+#include "dxf_read/pairs/dxf_numbers.h"
 #include "dxf_read/dxf_reader.h"
 #include "dxf_write/dxf_writer.h"
 #include "entities/line_circle_arc.h"

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+#include "platform/ring_clip.h"
+
 class QPainter;
 
 // The canvas over a QPainter on a widget, a QImage or a QSvgGenerator.
@@ -52,7 +54,17 @@ public:
     void set_pixel(Screen_point p, Screen_colour colour) override;
     std::optional<Pixel_area> visible_area() const override;
 
+    // Fills (painter_canvas_fills.cpp).
+    void fill_rings(const Screen_point* points, const int* ring_sizes, int ring_count,
+                    Screen_colour colour) override;
+    void fill_rings_with_gradient(const Screen_point* points, const int* ring_sizes, int ring_count,
+                                  const Gradient& gradient) override;
+
 private:
+    // The rings, cut to the device, as an odd-even path; false when nothing
+    // of them is visible.
+    bool rings_path(const Screen_point* points, const int* ring_sizes, int ring_count);
+
     struct Box {
         long long left, top, right, bottom; // right and bottom excluded
     };
@@ -96,4 +108,6 @@ private:
     std::vector<QPoint> points_;   // reused for polygons and thick polylines
     std::vector<QLineF> segments_; // reused for thin polylines
     QPainterPath path_;            // reused for large ellipses and arcs
+    QPainterPath fill_path_;       // reused for fills
+    Clipped_rings clipped_;        // reused for fills
 };

@@ -4,7 +4,7 @@
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
-#include "read_fixture.h"
+#include "dxf_read/read_fixture.h"
 #include "support/dxf_text.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "dxf_read/dxf_numbers.h"
+#include "dxf_read/pairs/dxf_numbers.h"
 
 #include <gtest/gtest.h>
 

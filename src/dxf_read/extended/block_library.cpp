@@ -1,4 +1,4 @@
-#include "dxf_read/block_library.h"
+#include "dxf_read/extended/block_library.h"
 
 #include "dxf_read/dxf_reader.h"
 #include "entities/entity.h"

@@ -2,8 +2,8 @@
 // where its attachment point puts it.
 
 #include "dxf_read/dxf_reader.h"
-#include "dxf_read/later_pairs.h"
-#include "dxf_read/mtext_codes.h"
+#include "dxf_read/extended/later_pairs.h"
+#include "dxf_read/extended/mtext_codes.h"
 #include "entities/text.h"
 #include "geometry/display_text.h"
 

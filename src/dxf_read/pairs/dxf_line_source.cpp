@@ -1,4 +1,4 @@
-#include "dxf_read/dxf_line_source.h"
+#include "dxf_read/pairs/dxf_line_source.h"
 
 #include "platform/errors.h"
 #include "platform/progress.h"

@@ -2,7 +2,7 @@
 // stay within a thousandth of their size of the true curve.
 
 #include "dxf_read/dxf_reader.h"
-#include "dxf_read/later_pairs.h"
+#include "dxf_read/extended/later_pairs.h"
 #include "geometry/curve_points.h"
 #include "geometry/spline_points.h"
 

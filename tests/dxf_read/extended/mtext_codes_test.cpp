@@ -1,4 +1,4 @@
-#include "dxf_read/mtext_codes.h"
+#include "dxf_read/extended/mtext_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dxf_read/unreadable_format.h"
+#include "dxf_read/pairs/unreadable_format.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "dxf_read/abstract_entity.h"
 #include "dxf_read/dxf_reader.h"
-#include "dxf_read/later_pairs.h"
+#include "dxf_read/extended/later_pairs.h"
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
@@ -94,6 +94,9 @@ bool DXF_Reader::read_later_entity_of_type(std::string_view type)
     } else if (type == "TRACE") {
         if (!read_solid())
             raise("Error reading Trace entity");
+    } else if (type == "HATCH") {
+        if (!read_hatch())
+            raise("Error reading Hatch entity");
     } else {
         return false;
     }
@@ -261,7 +264,24 @@ bool DXF_Reader::read_solid()
         corner = ocs.to_world(corner);
     // The corners zigzag: 1, 2, 4, 3 go round the outline.
     const Point3D outline[4] = {corners[0], corners[1], corners[3], corners[2]};
-    file_entity(index, std::make_unique<Face3D_>(points_equal(corners[2], corners[3]) ? 3 : 4, outline,
-                                                 common.colour));
+    auto face =
+        std::make_unique<Face3D_>(points_equal(corners[2], corners[3]) ? 3 : 4, outline, common.colour);
+    face->filled = true;
+    file_entity(index, std::move(face));
     return true;
+}
+
+std::unique_ptr<DXF_Entity> DXF_Reader::build_face_with_edges(const abstract_entity& staged)
+{
+    const auto& p = staged.points;
+    const int corners = points_equal(p[2], p[3]) ? 3 : 4;
+    auto face = std::make_unique<Face3D_>(corners, p.data(), staged.colour);
+    // Bits 1, 2, 4 and 8 hide the edges from the first, second, third and
+    // fourth corner. A triangle repeats its third corner, so its closing
+    // edge is the one from the fourth.
+    const std::int32_t flags = staged.flag_70;
+    const auto hidden =
+        static_cast<std::uint8_t>(corners == 4 ? (flags & 0xF) : (flags & 0x3) | ((flags & 0x8) >> 1));
+    face->hidden_edges = hidden;
+    return face;
 }
