@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
@@ -58,7 +57,6 @@ Layer_panel::Layer_panel(QWidget* parent) : QWidget(parent)
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(2, 2, 2, 2);
     rows->setSpacing(2);
-    rows->addWidget(new QLabel("Layers", this));
     rows->addWidget(layer_list, 1);
     rows->addWidget(show_all_button);
     rows->addWidget(dark_background_box);
