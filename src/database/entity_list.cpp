@@ -4,6 +4,7 @@
 
 #include "entities/entity.h"
 #include "entities/polyline.h"
+#include "entities/wide_polyline.h"
 
 #include <iterator>
 #include <limits>
@@ -20,12 +21,12 @@ const Point3D empty_box_min{infinity, infinity, infinity};
 // Below this a list is painted whole: looking at an index would cost more.
 constexpr std::size_t smallest_indexed_list = 32;
 
-// Polyline_ and the one class derived from it. Compared by exact type: a
+// Polyline_ and the classes derived from it. Compared by exact type: a
 // dynamic_cast per entity would dominate counting a large selection.
 const Polyline_* as_polyline(const DXF_Entity& entity)
 {
     const std::type_info& type = typeid(entity);
-    if (type == typeid(Polyline_) || type == typeid(Face3D_))
+    if (type == typeid(Polyline_) || type == typeid(Face3D_) || type == typeid(Wide_polyline_))
         return static_cast<const Polyline_*>(&entity);
     return nullptr;
 }

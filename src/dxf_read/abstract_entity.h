@@ -50,4 +50,7 @@ public:
     // reading leaves them as they start.
     double bulge = 0;           // 42
     Point3D extrusion{0, 0, 1}; // 210, 220, 230
+    double end_width = 0;       // 41 (the start width is 40)
+    // 71 to 74: a mesh's counts (M, N) or a face record's vertex numbers.
+    std::array<std::int32_t, 4> mesh_numbers{};
 };

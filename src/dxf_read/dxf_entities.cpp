@@ -20,85 +20,89 @@ bool DXF_Reader::read_entity_pairs(abstract_entity& staging, Block_reference* re
         staging.colour = 256;
     for (;;) {
         const std::int32_t code = next_group_code();
-        switch (code) {
-        case 1:
-            staging.setstring(current_value_view());
-            break;
-        case 2:
-            staging.settag(current_value_view());
-            break;
-        case 8:
-            staging.setlayer(current_value_view());
-            // The layer is looked up once the entity is read; with many
-            // layers its slot is rarely in the cache.
-            first_layer_index_.prefetch(staging.layer);
-            break;
-        case 10:
-            staging.setx1(value_as_real());
-            break;
-        case 11:
-            staging.setx2(value_as_real());
-            break;
-        case 12:
-            staging.setx3(value_as_real());
-            break;
-        case 13:
-            staging.setx4(value_as_real());
-            break;
-        case 20:
-            staging.sety1(value_as_real());
-            break;
-        case 21:
-            staging.sety2(value_as_real());
-            break;
-        case 22:
-            staging.sety3(value_as_real());
-            break;
-        case 23:
-            staging.sety4(value_as_real());
-            break;
-        case 30:
-            staging.setz1(value_as_real());
-            break;
-        case 31:
-            staging.setz2(value_as_real());
-            break;
-        case 32:
-            staging.setz3(value_as_real());
-            break;
-        case 33:
-            staging.setz4(value_as_real());
-            break;
-        case 40:
-            staging.setradius_or_height(value_as_real());
-            break;
-        case 50:
-            staging.setang1(value_as_real());
-            break;
-        case 51:
-            staging.setang2(value_as_real());
-            break;
-        case 62:
-            staging.setcolour(value_as_integer());
-            break;
-        case 66:
-            staging.setattflag(value_as_integer());
-            break;
-        case 70:
-            staging.setflag_70(value_as_integer());
-            break;
-        case 0:
-            // The 0 pair starts the next entity: the entities loop reads it next.
-            pair_pushed_back_ = true;
-            return true;
-        default:
-            if (code < 0)
-                return false;
-            if (!options_.classic)
-                read_later_group(staging, code);
-            if (reference != nullptr)
-                reference->take_group(code, *this);
-            break;
+        try {
+            switch (code) {
+            case 1:
+                staging.setstring(current_value_view());
+                break;
+            case 2:
+                staging.settag(current_value_view());
+                break;
+            case 8:
+                staging.setlayer(current_value_view());
+                // The layer is looked up once the entity is read; with many
+                // layers its slot is rarely in the cache.
+                first_layer_index_.prefetch(staging.layer);
+                break;
+            case 10:
+                staging.setx1(value_as_real());
+                break;
+            case 11:
+                staging.setx2(value_as_real());
+                break;
+            case 12:
+                staging.setx3(value_as_real());
+                break;
+            case 13:
+                staging.setx4(value_as_real());
+                break;
+            case 20:
+                staging.sety1(value_as_real());
+                break;
+            case 21:
+                staging.sety2(value_as_real());
+                break;
+            case 22:
+                staging.sety3(value_as_real());
+                break;
+            case 23:
+                staging.sety4(value_as_real());
+                break;
+            case 30:
+                staging.setz1(value_as_real());
+                break;
+            case 31:
+                staging.setz2(value_as_real());
+                break;
+            case 32:
+                staging.setz3(value_as_real());
+                break;
+            case 33:
+                staging.setz4(value_as_real());
+                break;
+            case 40:
+                staging.setradius_or_height(value_as_real());
+                break;
+            case 50:
+                staging.setang1(value_as_real());
+                break;
+            case 51:
+                staging.setang2(value_as_real());
+                break;
+            case 62:
+                staging.setcolour(value_as_integer());
+                break;
+            case 66:
+                staging.setattflag(value_as_integer());
+                break;
+            case 70:
+                staging.setflag_70(value_as_integer());
+                break;
+            case 0:
+                // The 0 pair starts the next entity: the entities loop reads it next.
+                pair_pushed_back_ = true;
+                return true;
+            default:
+                if (code < 0)
+                    return false;
+                if (!options_.classic)
+                    read_later_group(staging, code);
+                if (reference != nullptr)
+                    reference->take_group(code, *this);
+                break;
+            }
+        } catch (const Unconvertible_value&) {
+            // Counted; the field keeps what it had.
         }
     }
 }
@@ -118,8 +122,13 @@ int DXF_Reader::layer_for_entity(const std::string& layer_name)
         last_entity_layer_ = index;
         return index;
     }
-    if (!options_.classic)
-        return add_missing_layer(layer_name, create_missing_layers_);
+    if (!options_.classic) {
+        // As other readers do: the layer is made (colour 7), and a layer
+        // table read later gives it its colour.
+        const int made = add_missing_layer(layer_name, create_missing_layers_);
+        layers_made_for_entities_.insert(made);
+        return made;
+    }
     if (!create_missing_layers_)
         raise("Invalid Layer (" + layer_name + ")");
     // Without a layer table the first entity's layer is made; only one.
@@ -261,16 +270,30 @@ bool DXF_Reader::read_polyline()
     std::vector<double>& bulges = polyline_bulges_;
     vertices.clear();
     bulges.clear();
+    // The extended reading's: each vertex's widths, the polyline's own
+    // (40, 41) where the vertex gives none.
+    std::vector<double> widths;
+    // And each vertex's flags and numbers, for meshes.
+    std::vector<Mesh_vertex> mesh_vertices;
     bool ended_by_seqend = true;
     for (;;) {
         if (next_group_code() < 0)
             return false;
         if (group_code_ == 0 && current_value_view() == "VERTEX") {
             vertex.bulge = 0;
+            vertex.radius_or_height = staging.radius_or_height;
+            vertex.end_width = staging.end_width;
+            vertex.flag_70 = 0;
+            vertex.mesh_numbers = {};
             if (!read_entity_pairs(vertex))
                 return false;
             vertices.push_back(vertex.points[0]);
             bulges.push_back(vertex.bulge);
+            if (!options_.classic) {
+                widths.push_back(vertex.radius_or_height);
+                widths.push_back(vertex.end_width);
+                mesh_vertices.push_back({vertex.points[0], vertex.flag_70, vertex.mesh_numbers});
+            }
         } else if (group_code_ == 0 && current_value_view() != "SEQEND") {
             // Another entity where a vertex or SEQEND belongs: the polyline
             // keeps its vertices and that entity is left for the entities loop.
@@ -286,9 +309,18 @@ bool DXF_Reader::read_polyline()
     bool result = false;
     if (ended_by_seqend)
         result = pair_pushed_back_ ? next_group_code() == 0 : group_code_ == 0;
-    if (!options_.classic)
-        place_polyline_vertices(staging, vertices, bulges);
-    file_polyline(index, vertices, bulges, staging.colour, (staging.flag_70 & 1) != 0);
+    if (options_.classic) {
+        file_polyline(index, vertices, bulges, staging.colour, (staging.flag_70 & 1) != 0);
+        return result;
+    }
+    if (file_mesh(index, staging, mesh_vertices))
+        return result;
+    place_polyline_vertices(staging, vertices, bulges);
+    // Meshes and 3D polylines have no widths.
+    if ((staging.flag_70 & (8 | 16 | 64)) != 0)
+        widths.clear();
+    file_wide_polyline(index, vertices, bulges, std::move(widths), staging.colour,
+                       (staging.flag_70 & 1) != 0);
     return result;
 }
 
@@ -360,9 +392,26 @@ bool DXF_Reader::read_entities()
             if (current_value_view() == "ENDSEC")
                 return true;
             start_entity();
+            if (!options_.classic && current_value_view() == "EOF") {
+                // The section's end left out: the file's end closes it.
+                eof_pair_met_ = true;
+                return true;
+            }
+            if (!options_.classic) {
+                entity_type_.assign(current_value_view());
+                entity_start_line_ = line_number() - 1;
+            }
             if (!read_entity_of_type(current_value_view()))
                 report(current_value_view());
+            if (!options_.classic)
+                end_if_data_ended(entity_type_, entity_start_line_);
+        } catch (const File_ends_early&) {
+            throw;
+        } catch (const Unconvertible_value&) {
+            // A value outside the pair loops: only its entity is lost.
         } catch (const DXF_read_exception& error) {
+            if (!options_.classic)
+                end_if_data_ended(entity_type_, entity_start_line_);
             hide_thinking();
             if (prompts().system_message_box("DXF read error warning", error.what(),
                                              Prompt_buttons::ok_cancel,

@@ -1,6 +1,7 @@
 #include "dxf_read/dxf_reader.h"
 
 #include "database/dxf_layer.h"
+#include "dxf_read/pairs/binary_dxf.h"
 #include "dxf_read/pairs/unreadable_format.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
@@ -8,17 +9,12 @@
 #include <new>
 #include <string>
 
-namespace {
-
-constexpr int message_pause_ms = 1500;
-
-void show_for_a_moment(std::string_view message)
+void DXF_Reader::show_for_a_moment(std::string_view message)
 {
+    constexpr int message_pause_ms = 1500;
     show_thinking(nullptr, message);
     prompts().pause(message_pause_ms);
 }
-
-} // namespace
 
 void DXF_Reader::warn_out_of_memory() const
 {
@@ -32,39 +28,49 @@ void DXF_Reader::warn_out_of_memory() const
     }
 }
 
+void DXF_Reader::read_sections_in_fixed_order()
+{
+    // Each optional section is searched from where the one before ended;
+    // a missing one sends the reader back to that point.
+    mark_position();
+    if (!find_section("HEADER") || !read_header()) {
+        show_for_a_moment("No Header or invalid Header section in DXF file");
+        rewind_to_mark();
+    }
+    mark_position();
+    if (!find_section("TABLES") || !read_tables()) {
+        show_for_a_moment("No Layers or invalid Tables section in DXF file");
+        rewind_to_mark();
+        create_missing_layers_ = true;
+    }
+    mark_position();
+    if (!find_section("BLOCKS"))
+        rewind_to_mark();
+    show_thinking_bar(nullptr, "Reading DXF file...");
+    if (!find_section("ENTITIES") || !read_entities())
+        throw DXF_read_exception("No Entities or invalid Entities section in DXF file", -1);
+}
+
 bool DXF_Reader::read_file()
 {
     show_thinking_bar(nullptr, "Reading DXF file...");
     create_missing_layers_ = false;
     try {
         if (!options_.classic) {
+            source_.set_line_limit(DXF_line_source::max_extended_line_length);
             // Told before any line is read, instead of every section missing.
             const std::string start = source_.leading_bytes(unreadable_format_prefix);
-            if (const auto message = unreadable_format_message(start))
+            if (is_binary_dxf(start))
+                read_binary_as_text();
+            else if (const auto message = unreadable_format_message(start))
                 throw DXF_read_exception(std::string(*message), -1);
         }
-        // Each optional section is searched from where the one before ended;
-        // a missing one sends the reader back to that point.
-        mark_position();
-        if (!find_section("HEADER") || !read_header()) {
-            show_for_a_moment("No Header or invalid Header section in DXF file");
-            rewind_to_mark();
-        }
-        mark_position();
-        if (!find_section("TABLES") || !read_tables()) {
-            show_for_a_moment("No Layers or invalid Tables section in DXF file");
-            rewind_to_mark();
-            create_missing_layers_ = true;
-        }
-        mark_position();
-        if (!find_section("BLOCKS"))
-            rewind_to_mark();
-        else if (!options_.classic)
-            read_blocks();
-        show_thinking_bar(nullptr, "Reading DXF file...");
-        if (!find_section("ENTITIES") || !read_entities())
-            throw DXF_read_exception("No Entities or invalid Entities section in DXF file", -1);
+        if (options_.classic)
+            read_sections_in_fixed_order();
+        else
+            read_sections_in_file_order();
     } catch (const DXF_read_exception& error) {
+        file_end_reported_ = dynamic_cast<const File_ends_early*>(&error) != nullptr;
         hide_thinking();
         prompts().system_message_box("DXF Read Error", error.what(), Prompt_buttons::ok,
                                      Prompt_icon::exclamation);
@@ -80,6 +86,10 @@ bool DXF_Reader::read_file()
     }
     // Their copies are in the layers now.
     blocks_.clear();
+    if (!options_.classic) {
+        report_binary_damage();
+        report_passed_over_values();
+    }
 
     if (!options_.classic) {
         finish_extents();

@@ -24,7 +24,11 @@ std::int32_t DXF_Reader::next_group_code()
     }
     if (source_.next_line()) {
         std::int32_t code = -2;
-        source_.set_status(parse_dxf_integer(source_.line(), code));
+        int status = parse_dxf_integer(source_.line(), code);
+        // Blanks after the code, as some writers leave them.
+        if (status != 0 && !options_.classic && parse_lenient_group_code(source_.line(), code))
+            status = 0;
+        source_.set_status(status);
         group_code_ = code;
     }
     if (source_.status() != 0 || !source_.next_line())
@@ -34,22 +38,33 @@ std::int32_t DXF_Reader::next_group_code()
 
 void DXF_Reader::raise(const std::string& message) const
 {
+    if (!binary_bytes_.empty())
+        throw DXF_read_exception(message + "\r\nError occured at or near " + position_text(line_number()),
+                                 -1);
     throw DXF_read_exception(message, source_.line_number());
 }
 
 double DXF_Reader::value_as_real() const
 {
     double value = 0;
-    if (!parse_dxf_real(source_.line(), value))
-        raise("Invalid Floating point conversion");
+    if (!parse_dxf_real(source_.line(), value)) {
+        if (options_.classic)
+            raise("Invalid Floating point conversion");
+        if (!parse_lenient_real(source_.line(), value))
+            pass_over_value(1);
+    }
     return value;
 }
 
 std::int32_t DXF_Reader::value_as_integer() const
 {
     std::int32_t value = 0;
-    if (parse_dxf_integer(source_.line(), value) != 0)
-        raise("Invalid Integer conversion");
+    if (parse_dxf_integer(source_.line(), value) != 0) {
+        if (options_.classic)
+            raise("Invalid Integer conversion");
+        if (!parse_lenient_integer(source_.line(), value))
+            pass_over_value(0);
+    }
     return value;
 }
 

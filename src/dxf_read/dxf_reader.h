@@ -9,6 +9,7 @@
 #include "dxf_read/read_options.h"
 #include "geometry/point3d.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,25 @@ class abstract_entity;
 
 // The layers of a drawing, in file order, owned.
 using Layer_sequence = std::vector<std::unique_ptr<DXF_Layer>>;
+
+// A VERTEX of a mesh: its place, flags (70) and numbers (71 to 74).
+struct Mesh_vertex {
+    Point3D at;
+    std::int32_t flags = 0;
+    std::array<std::int32_t, 4> numbers{};
+};
+
+// Thrown by the value conversions of the extended reading when a value is no
+// number even by the lenient rules: the pair loop passes the pair over, so the
+// field keeps its default, and the read goes on. Counted where thrown.
+struct Unconvertible_value {};
+
+// The data ended (or its next group code could not be read) inside an
+// entity or a section: the extended reading keeps what it read and ends there.
+class File_ends_early : public DXF_read_exception {
+public:
+    using DXF_read_exception::DXF_read_exception;
+};
 
 // The entity classes read_simple_entity builds.
 enum class Simple_entity_kind { point, text, line, circle, arc, face3d };
@@ -141,6 +161,21 @@ public:
     bool create_missing_layers() const { return create_missing_layers_; }
     void set_create_missing_layers(bool create) { create_missing_layers_ = create; }
 
+    // --- The extended reading of the file as a whole (extended/file_order.cpp)
+
+    // Reads the sections in the order the file gives them, up to the EOF pair.
+    void read_sections_in_file_order();
+    // Ends the read when the data ended inside what started at line start
+    // ("LINE", "the ENTITIES section"); returns when it has not ended.
+    void end_if_data_ended(std::string_view inside, std::int64_t start) const;
+    // Where a line of the input lies, as messages name it: its line, or in a
+    // binary file the byte offset of its pair.
+    std::string position_text(std::int64_t line) const;
+    // Turns a binary file into the text of its pairs and reads that instead.
+    void read_binary_as_text();
+    // Tells the damage of a binary file that the read itself did not meet.
+    void report_binary_damage() const;
+
     // --- The whole read and its results ------------------------------------
 
     bool read_file();
@@ -163,6 +198,17 @@ public:
     static constexpr int max_insert_attributes = 256;
 
 private:
+    // The classic order: HEADER, TABLES, BLOCKS, ENTITIES, each optional
+    // section searched for from where the one before ended.
+    void read_sections_in_fixed_order();
+    // Shows the text in the progress box and waits a moment.
+    static void show_for_a_moment(std::string_view message);
+    // The layer a layer table entry names: one made earlier for entities of
+    // that name (the extended reading of tables after entities), or a new one.
+    int layer_for_table_entry(std::string_view name);
+    // Counts a value that is no number and passes its pair over.
+    [[noreturn]] void pass_over_value(int cause) const;
+    void report_passed_over_values();
     void report(std::string_view text);
     int add_layer(std::string_view name);
     int layer_for_entity(const std::string& name);
@@ -209,6 +255,14 @@ private:
     bool read_mtext();
     bool read_solid();
     bool read_hatch(); // later_hatch.cpp
+    // A polyface mesh (70 bit 64) as its faces, a polygon mesh (bit 16) as
+    // the lines of its grid (later_meshes.cpp); false for other polylines.
+    bool file_mesh(int layer_index, const abstract_entity& header, const std::vector<Mesh_vertex>& vertices);
+    // A polyline with widths (two per vertex) as a band; without any, or
+    // when they do not fit, as file_polyline files it.
+    void file_wide_polyline(int layer_index, const std::vector<Point3D>& vertices,
+                            const std::vector<double>& bulges, std::vector<double> widths,
+                            std::int32_t colour, bool closed);
     // A 3DFACE with its invisible edges (70 bits 1 to 8) left out.
     static std::unique_ptr<DXF_Entity> build_face_with_edges(const abstract_entity& staged);
 
@@ -251,4 +305,24 @@ private:
     bool depth_reported_ = false;
     std::unordered_set<std::string> missing_blocks_reported_;
     bool dense_hatch_reported_ = false;
+
+    // The extended reading: values that were no number, by cause (integer,
+    // real): how many, and the line of the first.
+    struct Passed_over_values {
+        std::int64_t count = 0;
+        std::int64_t first_line = 0;
+    };
+    mutable std::array<Passed_over_values, 2> passed_over_values_{};
+    // Layers made for entities on a layer the tables (read so far) lack.
+    std::unordered_set<int> layers_made_for_entities_;
+    // A binary file, and the text of its pairs that is read in its place.
+    std::string binary_bytes_;
+    std::string binary_text_;
+    std::string binary_damage_;
+    bool file_end_reported_ = false;
+    // Where the entity being read started, for the message when the data
+    // ends inside it.
+    std::string entity_type_;
+    std::int64_t entity_start_line_ = 0;
+    bool eof_pair_met_ = false;
 };

@@ -71,20 +71,24 @@ bool DXF_Reader::read_header()
         const std::string_view value = current_value_view();
         if (group_code_ == 0 && value == "ENDSEC")
             return true;
-        if (group_code_ == 9 && value == "$EXTMAX") {
-            if (!next_point(max_extent_))
-                return false;
-        } else if (group_code_ == 9 && value == "$EXTMIN") {
-            if (!next_point(min_extent_))
-                return false;
-        } else if (group_code_ == 9 && !options_.classic && (value == "$PDMODE" || value == "$PDSIZE")) {
-            const bool mode = value == "$PDMODE";
-            if (next_group_code() < 0)
-                return false;
-            if (mode)
-                point_mode_ = value_as_integer();
-            else
-                point_size_ = value_as_real();
+        try {
+            if (group_code_ == 9 && value == "$EXTMAX") {
+                if (!next_point(max_extent_))
+                    return false;
+            } else if (group_code_ == 9 && value == "$EXTMIN") {
+                if (!next_point(min_extent_))
+                    return false;
+            } else if (group_code_ == 9 && !options_.classic && (value == "$PDMODE" || value == "$PDSIZE")) {
+                const bool mode = value == "$PDMODE";
+                if (next_group_code() < 0)
+                    return false;
+                if (mode)
+                    point_mode_ = value_as_integer();
+                else
+                    point_size_ = value_as_real();
+            }
+        } catch (const Unconvertible_value&) {
+            // Counted; the point keeps what it had.
         }
     }
 }
@@ -136,7 +140,7 @@ bool DXF_Reader::read_layer_table()
             if (!in_entry)
                 report(value);
         } else if (group_code_ == 2 && in_entry && entry_layer < 0) {
-            entry_layer = add_layer(value);
+            entry_layer = options_.classic ? add_layer(value) : layer_for_table_entry(value);
             if (colour_pending) {
                 layers_[static_cast<std::size_t>(entry_layer)]->layer_colour = pending_colour;
                 if (!options_.classic)
@@ -151,7 +155,12 @@ bool DXF_Reader::read_layer_table()
                 layer.true_colour = value_as_integer() & 0xFFFFFF;
             layer.shown = !layer.hidden_in_file();
         } else if (group_code_ == 62 && in_entry) {
-            const std::int32_t colour = value_as_integer();
+            std::int32_t colour = 0;
+            try {
+                colour = value_as_integer();
+            } catch (const Unconvertible_value&) {
+                continue;
+            }
             if (entry_layer >= 0) {
                 layers_[static_cast<std::size_t>(entry_layer)]->layer_colour = colour;
                 if (!options_.classic)
@@ -193,8 +202,21 @@ bool DXF_Reader::read_vport_table()
                 return false;
             if (group_code_ == 0 && current_value_view() == "ENDTAB")
                 return true;
-            if (group_code_ == 41)
-                aspect_ratio_ = value_as_real();
+            if (group_code_ == 41) {
+                try {
+                    aspect_ratio_ = value_as_real();
+                } catch (const Unconvertible_value&) {
+                    // Counted; the ratio stays as it was.
+                }
+            }
         }
     }
+}
+
+int DXF_Reader::layer_for_table_entry(std::string_view name)
+{
+    const int made = find_layer(name);
+    if (made >= 0 && layers_made_for_entities_.erase(made) == 1)
+        return made;
+    return add_layer(name);
 }

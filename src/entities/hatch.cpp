@@ -321,10 +321,17 @@ std::string Hatch_::details() const
         break;
     }
     text += "\r\nLoops " + std::to_string(loops.size());
+    // As many points as a polyline can list; a larger hatch lists its first.
+    std::size_t listed = 0;
     for (const Loop& loop : loops) {
         text += "\r\nLoop of " + std::to_string(loop.points.size()) + (loop.in_fill ? "" : " (not filled)");
-        for (const Point3D& p : loop.points)
+        for (const Point3D& p : loop.points) {
+            if (listed++ == static_cast<std::size_t>(Polyline_::max_vertices)) {
+                text += "\r\n...";
+                return text;
+            }
             text += "\r\n" + point_to_str(p);
+        }
     }
     return text;
 }

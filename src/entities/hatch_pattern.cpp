@@ -6,6 +6,10 @@
 
 namespace {
 
+// Edge tests and dash steps one call may take, besides its pieces: a large
+// boundary crossed by many lines stops here rather than taking minutes.
+constexpr std::size_t max_work = 20'000'000;
+
 double dot(const Point3D& a, const Point3D& b)
 {
     return a.x * b.x + a.y * b.y;
@@ -68,7 +72,7 @@ bool append_dashes(const Hatch_line_family& family, const Point3D& origin, doubl
     double position = std::floor(t0 / period) * period;
     while (position <= t1) {
         for (const double dash : family.dashes) {
-            if (++work > 4 * max_segments || out.size() >= max_segments)
+            if (++work > max_work || out.size() >= max_segments)
                 return false;
             const double end = position + std::fabs(dash);
             if (dash > 0 && end > t0 && position < t1)
@@ -146,10 +150,13 @@ bool pattern_segments(const std::vector<std::vector<Point3D>>& rings, const Hatc
     if (!std::isfinite(first) || !std::isfinite(last))
         return false;
     const double along_length2 = dot(family.along, family.along);
+    std::size_t edges = 0;
+    for (const auto& ring : rings)
+        edges += ring.size();
     std::size_t work = 0;
     std::vector<double> crossings;
     for (double k = first; k <= last; ++k) {
-        if (++work > 4 * max_segments)
+        if (work > max_work)
             return false;
         const Point3D origin =
             make_point3D(family.base.x + k * family.offset.x, family.base.y + k * family.offset.y, 0);
@@ -169,7 +176,7 @@ bool pattern_segments(const std::vector<std::vector<Point3D>>& rings, const Hatc
                 crossings.push_back(dot(subtract_points(at, origin), family.along) / along_length2);
             }
         }
-        work += crossings.size();
+        work += edges + 1;
         std::sort(crossings.begin(), crossings.end());
         double in_low = 0;
         double in_high = 0;

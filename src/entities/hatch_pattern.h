@@ -44,8 +44,8 @@ double lines_across(const std::vector<std::vector<Point3D>>& rings, const Hatch_
 
 // Appends to `out` the pieces of the family's lines that lie inside the
 // rings (each closed without repeating its first point) by the odd-even rule
-// and inside the window. Stops once `out` holds max_segments pieces, or as
-// much work as that many pieces would take has been done, and then returns
-// false.
+// and inside the window. Stops once `out` holds max_segments pieces, or
+// once some twenty million edge tests and dash steps are done, and then
+// returns false.
 bool pattern_segments(const std::vector<std::vector<Point3D>>& rings, const Hatch_line_family& family,
                       const Plane_box& window, std::size_t max_segments, std::vector<Pattern_segment>& out);

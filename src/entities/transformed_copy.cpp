@@ -5,6 +5,7 @@
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
+#include "entities/wide_polyline.h"
 #include "geometry/bulge_arc.h"
 #include "geometry/curve_points.h"
 
@@ -190,6 +191,29 @@ std::unique_ptr<DXF_Entity> copy_polyline(const Polyline_& polyline, const Affin
     return copy;
 }
 
+// Widths scale with a placement that keeps circles; under any other the
+// band is left aside and the centre line stays.
+std::unique_ptr<DXF_Entity> copy_wide_polyline(const Wide_polyline_& polyline,
+                                               const Affine_transform& placement)
+{
+    const Circle_image image{placement.apply(Point3D{}), placement.apply_to_vector(make_point3D(1, 0, 0)),
+                             placement.apply_to_vector(make_point3D(0, 1, 0))};
+    const int n = polyline.numvertices();
+    if (!image.is_circle() || n == 0)
+        return copy_polyline(polyline, placement);
+    const std::vector<Point3D> points = transformed_vertices(polyline, placement);
+    const double turn = image.mirrored() ? -1 : 1;
+    std::vector<double> bulges(static_cast<std::size_t>(n));
+    std::vector<double> widths;
+    for (int i = 0; i < n; ++i) {
+        bulges[static_cast<std::size_t>(i)] = turn * polyline.bulge(i);
+        widths.push_back(polyline.start_width(i) * image.radius());
+        widths.push_back(polyline.end_width(i) * image.radius());
+    }
+    return std::make_unique<Wide_polyline_>(n, points.data(), bulges.data(), std::move(widths),
+                                            polyline.colinx, polyline.closed);
+}
+
 // Every point and direction moves with the placement; straight pattern
 // lines stay straight and parallel under it.
 std::unique_ptr<DXF_Entity> copy_hatch(const Hatch_& hatch, const Affine_transform& placement)
@@ -228,6 +252,8 @@ std::unique_ptr<DXF_Entity> transformed_copy(const DXF_Entity& entity, const Aff
     }
     if (const auto* hatch = dynamic_cast<const Hatch_*>(&entity))
         return copy_hatch(*hatch, placement);
+    if (const auto* wide = dynamic_cast<const Wide_polyline_*>(&entity))
+        return copy_wide_polyline(*wide, placement);
     if (const auto* polyline = dynamic_cast<const Polyline_*>(&entity))
         return copy_polyline(*polyline, placement);
     if (const auto* attrib = dynamic_cast<const Attrib_*>(&entity))

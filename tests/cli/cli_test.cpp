@@ -156,8 +156,8 @@ TEST(CliExitStatus, FilesOfOtherFormatsAreReadErrorsToldOnce)
         std::string contents;
         std::string error;
     } cases[] = {
-        {"AutoCAD Binary DXF\r\n\x1a\0\x00\x00SECTION"s,
-         "Binary DXF is not supported; save the drawing as ASCII DXF"},
+        // A binary file cut inside its first pair.
+        {"AutoCAD Binary DXF\r\n\x1a\0\x00\x00SECTION"s, "Binary DXF ends inside the pair at byte 22"},
         {"AC1032\0\0\0\0\0"s, "This is a DWG file, not a DXF file"},
         {"\xFF\xFE\x30\0\n\0"s, "UTF-16 encoded files are not supported"},
     };
@@ -233,15 +233,20 @@ TEST(CliUsage, AFileNameStartingWithADashGetsAHint)
 
 TEST(CliStrict, FirstWarningCancelsAndFails)
 {
-    // A LINE with a bad coordinate raises a reader warning.
+    // In the classic reading a LINE with a bad coordinate raises a reader warning.
     Temp_file bad("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\nx1\n20\n0\n11\n1\n21\n1\n"
                   "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n");
-    const Run_result lenient = run_cli("info --json " + shell_quoted(bad.path_string()));
-    const Run_result strict = run_cli("info --strict --json " + shell_quoted(bad.path_string()));
+    const Run_result lenient = run_cli("info --classic --json " + shell_quoted(bad.path_string()));
+    const Run_result strict = run_cli("info --classic --strict --json " + shell_quoted(bad.path_string()));
     EXPECT_EQ(lenient.status, 0) << lenient.err;
     EXPECT_FALSE(lenient.err.empty());
     EXPECT_FALSE(nlohmann::json::parse(lenient.out)["errors"].empty());
     EXPECT_EQ(strict.status, 1);
+    // The extended reading keeps the line and tells of the value once, after the read.
+    const Run_result extended = run_cli("info --strict --json " + shell_quoted(bad.path_string()));
+    EXPECT_EQ(extended.status, 0) << extended.err;
+    EXPECT_EQ(nlohmann::json::parse(extended.out)["errors"].size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(extended.out)["layers"][0]["lists"][0]["entities"], 2);
 }
 
 // What we write, an independent DXF reader reads without errors and finds the
@@ -338,6 +343,22 @@ TEST(CliConvert, WarningsDecodeFileTextAndDevicesAreWrittenInPlace)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Invalid Layer (Caf\xc3\xa9)"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("ENTITIES\r\n0\r\nLINE\r\n"), std::string::npos);
+}
+
+// A drawing saved by ezdxf as binary DXF reads as its text twin: the same
+// report, the same bytes written. Drawings made in three versions, and every
+// 40th real drawing (Debian's openscad and librecad data) saved both ways.
+TEST(CliBinary, BinaryDrawingsReadAsTheirTextTwins)
+{
+    if (run_shell("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").status != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    std::string arguments;
+    for (const std::string folder : {"/usr/share/openscad", "/usr/share/librecad"})
+        if (fs::exists(folder))
+            arguments += " " + shell_quoted(folder);
+    const Run_result check = run_shell("/usr/bin/python3 " + shell_quoted(DXFSCOPE_EZDXF_TWINS) + " " +
+                                       shell_quoted(DXFSCOPE_CLI) + " --step 40" + arguments);
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
 }
 
 // The later entity types of real drawings (Debian's openscad and librecad

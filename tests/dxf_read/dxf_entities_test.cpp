@@ -144,7 +144,7 @@ TEST(DxfEntities, AnInsertMissingItsAttributesLeavesTheNextEntityAlone)
     };
     const int error_lines[] = {54, 60};
     for (int i = 0; i < 2; ++i) {
-        const Read_result r(drawing({{"A", "1"}}, cases[i] + line_on("A")));
+        const Read_result r(drawing({{"A", "1"}}, cases[i] + line_on("A")), {}, classic_reading);
         EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Insert_=1", "A:Line_=1"})) << i;
         ASSERT_EQ(r.prompts.shown.size(), 1u) << i;
         EXPECT_EQ(r.prompts.shown[0].title, "DXF read error warning");
@@ -225,7 +225,7 @@ std::string polyline(int vertices, std::string_view flags)
 TEST(DxfEntities, LongPolylinesAreSplitIntoOpenSegments)
 {
     const std::string text = drawing({{"A", "1"}}, polyline(2500, "1") + line_on("A"));
-    const Read_result r(text);
+    const Read_result r(text, {}, classic_reading);
     const auto& segments = r.entities("A", "Polyline_");
     ASSERT_EQ(segments.size(), 3u);
     const int expected_counts[] = {1024, 1024, 452};
@@ -314,14 +314,21 @@ TEST(DxfEntities, APolylineMissingItsSeqendLeavesTheNextEntityAlone)
 
 TEST(DxfEntities, APolylineCutOffByTheEndIsDropped)
 {
-    const Read_result r(drawing(
-        {{"A", "1"}}, line_on("A") + dxf_text({{0, "POLYLINE"}, {8, "A"}, {0, "VERTEX"}, {10, "1"}}), false));
+    const std::string cut = drawing(
+        {{"A", "1"}}, line_on("A") + dxf_text({{0, "POLYLINE"}, {8, "A"}, {0, "VERTEX"}, {10, "1"}}), false);
+    const Read_result r(cut, {}, classic_reading);
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1"}));
     EXPECT_EQ(r.prompts.texts(),
               (std::vector<std::string>{at_line("Error reading Polyline entity", 61),
                                         "No Entities or invalid Entities section in DXF file"}));
     EXPECT_EQ(r.prompts.shown[1].title, "DXF Read Error");
     EXPECT_EQ(r.prompts.shown[1].icon, Prompt_icon::exclamation);
+
+    // The extended reading tells where the cut entity started, once.
+    const Read_result extended(cut);
+    EXPECT_EQ(extended.contents(), (std::vector<std::string>{"A:Line_=1"}));
+    EXPECT_EQ(extended.prompts.texts(), (std::vector<std::string>{"File ends inside POLYLINE at line 49"}));
+    EXPECT_EQ(extended.prompts.shown[0].title, "DXF Read Error");
 }
 
 TEST(DxfEntities, CancelEndsTheReadKeepingWhatWasFiled)
@@ -340,14 +347,23 @@ TEST(DxfEntities, CancelEndsTheReadKeepingWhatWasFiled)
 
 TEST(DxfEntities, AValueErrorDropsTheEntityAndReadingGoesOn)
 {
-    const Read_result r(
-        drawing({{"A", "1"}}, dxf_text({{0, "CIRCLE"}, {8, "A"}, {40, "big"}, {10, "2"}}) + line_on("A")));
+    const std::string text =
+        drawing({{"A", "1"}}, dxf_text({{0, "CIRCLE"}, {8, "A"}, {40, "big"}, {10, "2"}}) + line_on("A"));
+    const Read_result r(text, {}, classic_reading);
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1"}));
     EXPECT_EQ(r.prompts.texts(),
               (std::vector<std::string>{at_line("Invalid Floating point conversion", 50)}));
     EXPECT_EQ(r.progress.events,
               (std::vector<std::string>{"bar:Reading DXF file...", "bar:Reading DXF file...", "hide",
                                         "bar:Reading DXF file...", "hide"}));
+
+    // The extended reading keeps the circle with its radius at the default,
+    // and tells once at the end.
+    const Read_result extended(text);
+    EXPECT_EQ(extended.contents(), (std::vector<std::string>{"A:Circle_=1", "A:Line_=1"}));
+    EXPECT_EQ(extended.prompts.texts(),
+              (std::vector<std::string>{"Invalid Floating point conversion: 1 value not read, left at its "
+                                        "default (line 46)"}));
 }
 
 TEST(DxfEntities, EntityWithoutLayerGroupUsesTheEmptyName)

@@ -120,7 +120,8 @@ TEST(DxfReadFile, MissingTablesLetsTheFirstEntityMakeItsLayerOnly)
 TEST(DxfReadFile, SectionsOutOfOrderEndWithoutEntities)
 {
     const Read_result r(section("HEADER", header_body) + section("BLOCKS", "") +
-                        section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof);
+                            section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof,
+                        {}, classic_reading);
     EXPECT_TRUE(r.returned);
     EXPECT_TRUE(r.layers.empty());
     ASSERT_EQ(r.prompts.shown.size(), 1u);
@@ -133,7 +134,8 @@ TEST(DxfReadFile, SectionsOutOfOrderEndWithoutEntities)
 TEST(DxfReadFile, EntitiesWithoutEndsecAreKept)
 {
     const Read_result r(section("HEADER", header_body) + section("TABLES", tables_body) +
-                        dxf_text({{0, "SECTION"}, {2, "ENTITIES"}}) + entities_body + eof);
+                            dxf_text({{0, "SECTION"}, {2, "ENTITIES"}}) + entities_body + eof,
+                        {}, classic_reading);
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1", "B:Circle_=1"}));
     EXPECT_EQ(r.prompts.texts(), (std::vector<std::string>{no_entities}));
     EXPECT_EQ(r.messages, (std::vector<std::string>{"EOF"}));
@@ -156,7 +158,8 @@ TEST(DxfReadFile, HeaderExtentsThatEncloseNothingAreScannedAgain)
 TEST(DxfReadFile, ABadExtentNumberEndsTheReadWithNoLayers)
 {
     const Read_result r(section("HEADER", dxf_text({{9, "$EXTMAX"}, {10, "1,5"}, {20, "2"}})) +
-                        section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof);
+                            section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof,
+                        {}, classic_reading);
     EXPECT_TRUE(r.returned);
     EXPECT_TRUE(r.layers.empty());
     EXPECT_EQ(r.prompts.texts(), (std::vector<std::string>{at_line("Invalid Floating point conversion", 8)}));
@@ -168,7 +171,7 @@ TEST(DxfReadFile, ABadExtentNumberEndsTheReadWithNoLayers)
 
 TEST(DxfReadFile, AnEmptyFile)
 {
-    const Read_result r("");
+    const Read_result r("", {}, classic_reading);
     EXPECT_TRUE(r.returned);
     EXPECT_TRUE(r.layers.empty());
     EXPECT_EQ(r.progress.events,
@@ -196,6 +199,12 @@ TEST(DxfReadFile, FilesOfOtherFormatsAreToldPlainlyBeforeAnythingIsRead)
         {"\xFE\xFF"s, "UTF-16 encoded files are not supported"},
     };
     for (const auto& c : cases) {
+        // Classic reading keeps its own complaints.
+        const Read_result classic(c.start + ascii_body, {}, Read_options{.classic = true});
+        EXPECT_FALSE(shows(classic, c.error));
+        // The extended reading reads binary files (extended/file_order_test.cpp).
+        if (c.start == cases[0].start)
+            continue;
         const Read_result r(c.start + ascii_body);
         EXPECT_EQ(r.prompts.texts(), std::vector<std::string>{c.error});
         EXPECT_EQ(r.prompts.shown[0].title, "DXF Read Error");
@@ -203,10 +212,6 @@ TEST(DxfReadFile, FilesOfOtherFormatsAreToldPlainlyBeforeAnythingIsRead)
         EXPECT_TRUE(r.messages.empty());
         EXPECT_EQ(r.progress.events, (std::vector<std::string>{reading, "hide", scanning, "hide"}))
             << c.error;
-
-        // Classic reading keeps its own complaints.
-        const Read_result classic(c.start + ascii_body, {}, Read_options{.classic = true});
-        EXPECT_FALSE(shows(classic, c.error));
     }
     // Only the whole sentinel marks a binary file.
     const Read_result cut("AutoCAD Binary DXF\n" + ascii_body);

@@ -57,6 +57,7 @@ TEST(DxfReaderPairs, GroupCodeLines)
     for (const auto& c : cases) {
         Temp_file file(c.code_line + "\r\nvalue\r\n");
         DXF_Reader reader(file.path_string());
+        reader.set_read_options(Read_options{.classic = true});
         EXPECT_EQ(reader.next_group_code(), c.code) << '"' << c.code_line << '"';
         EXPECT_EQ(reader.status(), c.status) << '"' << c.code_line << '"';
         if (c.status == 0) {
@@ -109,6 +110,7 @@ TEST(DxfReaderPairs, ValueConversions)
     Temp_file file(
         dxf_text({{62, "256"}, {62, "2.0"}, {10, "1.0E+20"}, {10, "1."}, {10, "12 "}, {0, "EOF"}}));
     DXF_Reader reader(file.path_string());
+    reader.set_read_options(Read_options{.classic = true});
     reader.next_group_code();
     EXPECT_EQ(reader.value_as_integer(), 256);
     reader.next_group_code();
@@ -141,6 +143,7 @@ TEST(DxfReaderPairs, AValueErrorInTheFirstPairIsOnLine2)
 {
     Temp_file file(dxf_text({{10, "x"}}));
     DXF_Reader reader(file.path_string());
+    reader.set_read_options(Read_options{.classic = true});
     std::int32_t code = 0;
     double real = 0;
     try {

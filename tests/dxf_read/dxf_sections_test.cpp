@@ -79,6 +79,7 @@ TEST(DxfHeader, FailsWhenTheDataEnds)
 TEST(DxfHeader, ABadExtentNumberRaisesWithItsLine)
 {
     Reader_fixture f(dxf_text({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMAX"}, {10, "abc"}, {20, "1"}}));
+    f.reader.set_read_options(Read_options{.classic = true});
     ASSERT_TRUE(f.reader.find_section("HEADER"));
     try {
         f.reader.read_header();
@@ -299,6 +300,7 @@ TEST(DxfTables, ABadLayerColourRaises)
 {
     Reader_fixture f(
         tables({{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"}, {62, "red"}, {0, "ENDTAB"}}));
+    f.reader.set_read_options(Read_options{.classic = true});
     ASSERT_TRUE(f.reader.find_section("TABLES"));
     EXPECT_THROW(f.reader.read_tables(), DXF_read_exception);
     EXPECT_EQ(f.layer_names(), (std::vector<std::string>{"A"}));

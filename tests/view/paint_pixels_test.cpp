@@ -2,10 +2,12 @@
 // entity visited): the same pixels for random drawings at random views, wide
 // and square, for every paint option.
 #include "database/entity_list.h"
+#include "entities/hatch.h"
 #include "entities/insert.h"
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
+#include "entities/wide_polyline.h"
 #include "platform/qt/painter_canvas.h"
 #include "view/paint_drawing.h"
 #include "view/view_state.h"
@@ -64,6 +66,51 @@ public:
                 attributes.push_back(
                     std::make_unique<Attrib_>(near(p), text(), "TAG", size() / 10, colour()));
             return std::make_unique<Insert_>(p, colour(), attributes);
+        }
+        }
+    }
+
+    // The extended reading's filled shapes: solids, 3D faces with hidden
+    // edges, wide polylines and hatches (solid or ruled, with an island).
+    std::unique_ptr<DXF_Entity> fill_entity()
+    {
+        const Point3D p = point();
+        std::vector<Point3D> points{p};
+        for (int i = 1; i < 4; ++i)
+            points.push_back(near(points.back()));
+        switch (pick(4)) {
+        case 0: {
+            auto face = std::make_unique<Face3D_>(4, points.data(), colour());
+            face->filled = pick(2) == 0;
+            face->hidden_edges = static_cast<std::uint8_t>(pick(16));
+            return face;
+        }
+        case 1: {
+            std::vector<double> widths;
+            for (int i = 0; i < 8; ++i)
+                widths.push_back(size() / 4);
+            return std::make_unique<Wide_polyline_>(4, points.data(), nullptr, widths, colour(),
+                                                    pick(2) == 0);
+        }
+        default: {
+            const double side = size();
+            std::vector<Hatch_::Loop> loops{
+                {{p, make_point3D(p.x + side, p.y, 0), make_point3D(p.x + side, p.y + side, 0),
+                  make_point3D(p.x, p.y + side, 0)},
+                 true},
+                {{make_point3D(p.x + side / 4, p.y + side / 4, 0),
+                  make_point3D(p.x + side / 2, p.y + side / 4, 0),
+                  make_point3D(p.x + side / 2, p.y + side / 2, 0)},
+                 true}};
+            auto hatch = std::make_unique<Hatch_>(std::move(loops), colour());
+            if (pick(2) == 0) {
+                hatch->fill = Hatch_::Fill::pattern;
+                hatch->pattern.push_back({p,
+                                          make_point3D(0.6, 0.8, 0),
+                                          make_point3D(0, size() / 20, 0),
+                                          {side / 10, -side / 20, 0}});
+            }
+            return hatch;
         }
         }
     }
@@ -140,6 +187,20 @@ TEST(Paint_pixels, the_fast_paint_matches_the_plain_one_for_random_drawings_and_
     for (unsigned seed = 1; seed <= 12; ++seed) {
         Random_drawing random(seed);
         const auto lists = random.lists();
+        for (int v = 0; v < 3; ++v)
+            expect_same_pixels(pointers(lists), random.view(), "seed " + std::to_string(seed));
+    }
+}
+
+TEST(Paint_pixels, filled_shapes_paint_alike_fast_and_plain)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        Random_drawing random(seed);
+        auto list = std::make_unique<Entity_List>("List_fills");
+        for (int i = random.pick(300) + 40; i > 0; --i)
+            list->add_entity_to_list(random.pick(3) == 0 ? random.entity() : random.fill_entity());
+        std::vector<std::unique_ptr<Entity_List>> lists;
+        lists.push_back(std::move(list));
         for (int v = 0; v < 3; ++v)
             expect_same_pixels(pointers(lists), random.view(), "seed " + std::to_string(seed));
     }

@@ -6,6 +6,8 @@
 #include "entities/insert.h"
 #include "entities/transformed_copy.h"
 
+#include <cmath>
+#include <numbers>
 #include <algorithm>
 
 namespace {
@@ -95,7 +97,17 @@ bool DXF_Reader::read_block_at_origin(std::string_view type)
     Block_reference reference;
     reference.name = staging->tag;
     reference.colour = staging->colour;
-    reference.at_origin = true;
+    if (type == "ACAD_TABLE") {
+        // A table's block is drawn from its insertion point, along its
+        // horizontal direction (11, 21).
+        reference.insertion = staging->points[0];
+        reference.extrusion = staging->extrusion;
+        const Point3D& direction = staging->points[1];
+        if (direction.x != 0 || direction.y != 0)
+            reference.rotation_degrees = std::atan2(direction.y, direction.x) * 180 / std::numbers::pi;
+    } else {
+        reference.at_origin = true;
+    }
     show_block(index, std::move(reference));
     return true;
 }

@@ -7,6 +7,7 @@
 #include "dxf_read/extended/later_pairs.h"
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
+#include "entities/wide_polyline.h"
 #include "entities/text.h"
 #include "geometry/bulge_arc.h"
 #include "geometry/curve_points.h"
@@ -59,6 +60,15 @@ void DXF_Reader::read_later_group(abstract_entity& staging, std::int32_t code)
     switch (code) {
     case 42:
         staging.bulge = value_as_real();
+        break;
+    case 41:
+        staging.end_width = value_as_real();
+        break;
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+        staging.mesh_numbers[static_cast<std::size_t>(code - 71)] = value_as_integer();
         break;
     case 210:
         staging.extrusion.x = value_as_real();
@@ -202,7 +212,9 @@ bool DXF_Reader::read_lwpolyline()
     std::vector<double>& bulges = polyline_bulges_;
     vertices.clear();
     bulges.clear();
-    // Each group 10 starts a vertex; its 20 and 42 follow it.
+    std::vector<double> widths;
+    double constant_width = 0;
+    // Each group 10 starts a vertex; its 20, 40, 41 and 42 follow it.
     const bool read = read_pairs_with([&](std::int32_t code) {
         if (common.take(*this, code))
             return;
@@ -216,6 +228,17 @@ bool DXF_Reader::read_lwpolyline()
         case 10:
             vertices.push_back(make_point3D(value_as_real(), 0, 0));
             bulges.push_back(0);
+            widths.push_back(constant_width);
+            widths.push_back(constant_width);
+            break;
+        case 43:
+            // The constant width comes before the vertices.
+            constant_width = value_as_real();
+            break;
+        case 40:
+        case 41:
+            if (!widths.empty())
+                widths[widths.size() - (code == 40 ? 2 : 1)] = value_as_real();
             break;
         case 20:
             if (!vertices.empty())
@@ -236,7 +259,7 @@ bool DXF_Reader::read_lwpolyline()
         v.z = elevation;
     const bool closed = (flags & 1) != 0;
     place_in_plane(common.extrusion, vertices, bulges, closed);
-    file_polyline(index, vertices, bulges, common.colour, closed);
+    file_wide_polyline(index, vertices, bulges, widths, common.colour, closed);
     return true;
 }
 
@@ -284,4 +307,21 @@ std::unique_ptr<DXF_Entity> DXF_Reader::build_face_with_edges(const abstract_ent
         static_cast<std::uint8_t>(corners == 4 ? (flags & 0xF) : (flags & 0x3) | ((flags & 0x8) >> 1));
     face->hidden_edges = hidden;
     return face;
+}
+
+void DXF_Reader::file_wide_polyline(int layer_index, const std::vector<Point3D>& vertices,
+                                    const std::vector<double>& bulges, std::vector<double> widths,
+                                    std::int32_t colour, bool closed)
+{
+    // Widths that no longer fit the vertices (a tilted plane turned arcs
+    // into chords) are left aside with the band.
+    if (!has_width(widths) || widths.size() != 2 * vertices.size() ||
+        vertices.size() > static_cast<std::size_t>(max_polyline_vertices)) {
+        file_polyline(layer_index, vertices, bulges, colour, closed);
+        return;
+    }
+    const double* bulge_data = bulges.size() == vertices.size() ? bulges.data() : nullptr;
+    file_entity(layer_index,
+                std::make_unique<Wide_polyline_>(static_cast<int>(vertices.size()), vertices.data(),
+                                                 bulge_data, std::move(widths), colour, closed));
 }

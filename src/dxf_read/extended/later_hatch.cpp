@@ -23,6 +23,10 @@ constexpr double hatch_tolerance_part = 1.0 / 1000;
 // More points than this in one loop are cut: a hatch stays drawable.
 constexpr std::size_t max_loop_points = 100000;
 constexpr std::size_t max_pattern_dashes = 64;
+// All loops of one hatch together; later paths are left out.
+constexpr std::size_t max_hatch_points = 1'000'000;
+// Islands are sorted by nesting up to this many loops; more fill by parity.
+constexpr std::size_t max_styled_loops = 2000;
 
 double radians(double degrees)
 {
@@ -307,7 +311,7 @@ bool inside_loop(const std::vector<Point3D>& loop, const Point3D& p)
 // style 2 only the outer loops; style 0 takes every loop.
 void apply_style(std::vector<Hatch_::Loop>& loops, int style)
 {
-    if (style != 1 && style != 2)
+    if ((style != 1 && style != 2) || loops.size() > max_styled_loops)
         return;
     const std::size_t deepest_kept = style == 1 ? 1 : 0;
     std::vector<std::size_t> depth(loops.size(), 0);
@@ -396,11 +400,14 @@ bool DXF_Reader::read_hatch()
         size = loops_size(corners);
     }
     const double tolerance = size > 0 && std::isfinite(size) ? size * hatch_tolerance_part : 1e-3;
+    std::size_t total_points = 0;
     for (double p = 0; p < path_count && !pairs.at_end() && pairs.code() == 92; ++p) {
         const int type = pairs.integer();
         pairs.next();
-        std::vector<Point3D> loop =
-            (type & 2) != 0 ? read_polyline_path(pairs, tolerance) : read_edge_path(pairs, tolerance);
+        // Past the budget, paths are only walked: curves as coarse as can be.
+        const double path_tolerance = total_points > max_hatch_points ? 1e300 : tolerance;
+        std::vector<Point3D> loop = (type & 2) != 0 ? read_polyline_path(pairs, path_tolerance)
+                                                    : read_edge_path(pairs, path_tolerance);
         // Source boundary handles follow each path.
         const double handles = pairs.take_or(97, 0);
         for (double h = 0; h < handles && !pairs.at_end() && pairs.code() == 330; ++h)
@@ -408,6 +415,9 @@ bool DXF_Reader::read_hatch()
         drop_repeats(loop);
         if (loop.size() > max_loop_points)
             loop.resize(max_loop_points);
+        total_points += loop.size();
+        if (total_points > max_hatch_points)
+            continue; // the pairs are still walked, to reach the fill
         plane_loops.push_back(std::move(loop));
     }
 

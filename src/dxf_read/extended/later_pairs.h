@@ -17,8 +17,12 @@ template <class On_pair> bool DXF_Reader::read_pairs_with(On_pair on_pair)
         }
         if (code < 0)
             return false;
-        take_common_group(code);
-        on_pair(code);
+        try {
+            take_common_group(code);
+            on_pair(code);
+        } catch (const Unconvertible_value&) {
+            // Counted; the field keeps what it had.
+        }
     }
 }
 

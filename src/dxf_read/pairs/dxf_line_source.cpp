@@ -36,6 +36,7 @@ DXF_line_source::DXF_line_source(const std::string& file_name, Thinking_bar& pro
         ::close(file_);
         throw Io_error("Cannot open " + file_name + ": not a regular file");
     }
+    line_.reserve(max_line_length);
     chunk_storage_ = std::make_unique<char[]>(blocks_per_chunk * block_size);
     chunk_ = chunk_storage_.get();
     buffer_ = chunk_;
@@ -45,6 +46,7 @@ DXF_line_source::DXF_line_source(const std::string& file_name, Thinking_bar& pro
 DXF_line_source::DXF_line_source(std::span<const char> bytes, Thinking_bar& progress_bar)
     : file_name_("(memory)"), memory_(bytes), progress_bar_(progress_bar)
 {
+    line_.reserve(max_line_length);
     chunk_ = memory_.data();
     buffer_ = chunk_;
     start_progress(static_cast<std::int64_t>(memory_.size()));
@@ -118,15 +120,16 @@ bool DXF_line_source::fill_buffer()
 void DXF_line_source::append_dropping_cr(const char* bytes, std::int32_t count)
 {
     for (std::int32_t i = 0; i < count; ++i) {
-        if (bytes[i] != '\r' && line_length_ < max_line_length)
-            line_[line_length_++] = bytes[i];
+        if (bytes[i] != '\r' && static_cast<std::int32_t>(line_.size()) < line_limit_)
+            line_.push_back(bytes[i]);
     }
+    line_data_ = line_.data();
+    line_length_ = static_cast<std::int32_t>(line_.size());
 }
 
 bool DXF_line_source::take_line_dropping_cr(const char* start, std::int32_t length)
 {
-    line_length_ = 0;
-    line_data_ = line_;
+    line_.clear();
     append_dropping_cr(start, length);
     buffer_pos_ += length + 1;
     ++line_number_;
@@ -135,8 +138,9 @@ bool DXF_line_source::take_line_dropping_cr(const char* start, std::int32_t leng
 
 bool DXF_line_source::next_line_across_blocks()
 {
+    line_.clear();
+    line_data_ = line_.data();
     line_length_ = 0;
-    line_data_ = line_;
     for (;;) {
         if (buffer_pos_ >= bytes_in_buffer_ && !fill_buffer()) {
             ++line_number_;
@@ -159,9 +163,10 @@ bool DXF_line_source::next_line_across_blocks()
 
 void DXF_line_source::set_line(std::string_view text)
 {
-    line_length_ = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), max_line_length));
-    std::memmove(line_, text.data(), static_cast<std::size_t>(line_length_));
-    line_data_ = line_;
+    // The text may lie in line_ itself; assign copies as if from a copy.
+    line_.assign(text.data(), std::min<std::size_t>(text.size(), static_cast<std::size_t>(line_limit_)));
+    line_data_ = line_.data();
+    line_length_ = static_cast<std::int32_t>(line_.size());
 }
 
 std::string DXF_line_source::leading_bytes(std::size_t count) const
@@ -175,6 +180,45 @@ std::string DXF_line_source::leading_bytes(std::size_t count) const
     while (got < 0 && errno == EINTR);
     bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return bytes;
+}
+
+std::string DXF_line_source::all_bytes() const
+{
+    if (file_ < 0)
+        return std::string(memory_.data(), memory_.size());
+    std::string bytes;
+    char block[block_size];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(file_, block, sizeof block, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw io_error_from_errno("Cannot read", file_name_);
+        if (got == 0)
+            return bytes;
+        bytes.append(block, static_cast<std::size_t>(got));
+        at += got;
+    }
+}
+
+void DXF_line_source::read_instead(std::span<const char> bytes)
+{
+    if (file_ >= 0)
+        ::close(file_);
+    file_ = -1;
+    memory_ = bytes;
+    chunk_ = memory_.data();
+    buffer_ = chunk_;
+    chunk_bytes_ = 0;
+    chunk_pos_ = 0;
+    bytes_in_buffer_ = 0;
+    buffer_pos_ = 0;
+    file_offset_ = 0;
+    block_start_ = 0;
+    mark_ = 0;
+    line_number_ = 0;
+    status_ = 0;
+    start_progress(static_cast<std::int64_t>(memory_.size()));
 }
 
 void DXF_line_source::rewind_to_mark()

@@ -25,6 +25,9 @@ public:
     static constexpr int block_size = 4096;
     static constexpr int max_line_length = 255;
     static constexpr int blocks_per_chunk = 16;
+    // The extended reading takes long lines whole, up to this many bytes
+    // (a bound, so that no file can exhaust memory with one line).
+    static constexpr int max_extended_line_length = 1 << 20;
 
     // Opens the existing file for reading only and sets the bar's Position to
     // 0 and its Max to the number of whole blocks (at most 65535). Throws
@@ -58,7 +61,7 @@ public:
                 return take_line_dropping_cr(start, length);
             const std::int32_t kept = length - carriage_returns;
             line_data_ = start;
-            line_length_ = kept < max_line_length ? kept : max_line_length;
+            line_length_ = kept < line_limit_ ? kept : line_limit_;
             buffer_pos_ += length + 1;
             ++line_number_;
             return status_ == 0;
@@ -67,8 +70,10 @@ public:
     }
 
     std::string_view line() const { return {line_data_, static_cast<std::size_t>(line_length_)}; }
-    // Replaces the line (a put-back pair's value), cut to 255 bytes.
+    // Replaces the line (a put-back pair's value), cut to the limit.
     void set_line(std::string_view text);
+    // Lines are cut to this many bytes: 255 unless set otherwise.
+    void set_line_limit(std::int32_t limit) { line_limit_ = limit; }
 
     // 0 reading, -1 end of file, positive: the last group-code line failed to
     // convert at that 1-based position. A block read that delivers bytes sets
@@ -84,6 +89,14 @@ public:
     // reading position; fewer when the input is shorter or cannot be read
     // there.
     std::string leading_bytes(std::size_t count) const;
+
+    // Every byte of the input, without moving the reading position. Throws
+    // Io_error when the file cannot be read.
+    std::string all_bytes() const;
+    // Goes on reading the given bytes from their start, as if they were the
+    // file (line numbers and progress start again); they must outlive the
+    // source.
+    void read_instead(std::span<const char> bytes);
 
     // Remembers the offset of the next byte not yet taken.
     void mark_position() { mark_ = block_start_ + buffer_pos_; }
@@ -154,10 +167,11 @@ private:
     const char* buffer_ = nullptr;
     std::int64_t line_number_ = 0;
     // The line read last: in the buffer where it lay whole, else assembled
-    // in line_.
-    char line_[max_line_length + 1] = {};
-    const char* line_data_ = line_;
+    // in line_ (its room, once grown, kept for the next).
+    std::string line_;
+    const char* line_data_ = nullptr;
     std::int32_t line_length_ = 0;
+    std::int32_t line_limit_ = max_line_length;
     Thinking_bar& progress_bar_;
     std::int64_t file_offset_ = 0;
     std::int64_t block_start_ = 0;

@@ -141,3 +141,39 @@ bool parse_dxf_real(std::string_view text, double& value)
     value = negative ? -magnitude : magnitude;
     return true;
 }
+
+namespace {
+
+std::string_view without_blanks_around(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+bool parse_lenient_real(std::string_view text, double& value)
+{
+    return parse_dxf_real(without_blanks_around(text), value);
+}
+
+bool parse_lenient_integer(std::string_view text, std::int32_t& value)
+{
+    const std::string_view number = without_blanks_around(text);
+    if (parse_dxf_integer(number, value) == 0)
+        return true;
+    double real = 0;
+    if (!parse_dxf_real(number, real) || !(real > -int32_max - 2.0 && real < int32_max + 1.0))
+        return false;
+    value = static_cast<std::int32_t>(real);
+    return true;
+}
+
+bool parse_lenient_group_code(std::string_view text, std::int32_t& value)
+{
+    return parse_dxf_integer(without_blanks_around(text), value) == 0;
+}

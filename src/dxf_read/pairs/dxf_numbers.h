@@ -54,3 +54,12 @@ inline int parse_dxf_integer(std::string_view text, std::int32_t& value)
     value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
     return 0;
 }
+
+// The extended reading takes values as other readers do: blanks and tabs
+// around the number are ignored, and an integer may be written as a real
+// ("1.0"), whose fraction is dropped. Out-of-range integers still fail. Both
+// return false, leaving value untouched, when the text is not a number.
+bool parse_lenient_real(std::string_view text, double& value);
+bool parse_lenient_integer(std::string_view text, std::int32_t& value);
+// A group code with blanks or tabs around it; no real.
+bool parse_lenient_group_code(std::string_view text, std::int32_t& value);

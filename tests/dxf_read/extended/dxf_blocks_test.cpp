@@ -215,6 +215,19 @@ TEST(DxfBlocks, InsertsCopyTheirBlocks)
                "7"),
          dxf_text({{0, "DIMENSION"}, {8, "B"}, {2, "*D1"}, {10, "50"}, {41, "9"}, {62, "4"}}),
          {"B line 1,2 3,4 c4"}},
+        {"a table places its block (base 7,7) at its insertion point along its direction",
+         block("*T1",
+               dxf_text({{0, "LINE"}, {8, "0"}, {62, "0"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}}), "7",
+               "7"),
+         dxf_text({{0, "ACAD_TABLE"},
+                   {8, "B"},
+                   {2, "*T1"},
+                   {10, "50"},
+                   {20, "10"},
+                   {11, "0"},
+                   {21, "1"},
+                   {62, "4"}}),
+         {"B line 55,4 53,6 c4"}},
         {"model and paper space blocks are not drawn",
          block("*Model_Space", line("0", "0", "1", "0")) + block("*paper_space12", line("0", "0", "1", "0")),
          insert("*MODEL_SPACE") + insert("*Paper_Space12"),
@@ -330,8 +343,9 @@ TEST(DxfBlocks, AMalformedBlockEntityIsReportedAndReadingGoesOn)
         drawing(block("U", dxf_text({{0, "LINE"}, {8, "0"}, {10, "x"}}) + line("0", "0", "1", "0")),
                 insert("U")),
         {Prompt_answer::ok});
+    // The line keeps its x at the default; the one box tells of the value.
     ASSERT_EQ(r.prompts.shown.size(), 1U);
-    EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Insert_=1", "A:Line_=1"}));
+    EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Insert_=1", "A:Line_=2"}));
 }
 
 } // namespace

@@ -408,15 +408,58 @@ TEST(LaterEntities, MalformedLaterEntitiesLoseNothingAfterThem)
             EXPECT_NE(r.prompts.texts().at(0).find(c.error), std::string::npos) << r.prompts.texts().at(0);
         EXPECT_EQ(r.entities("A", "Line_").size(), 1u);
     }
-    // The data ends inside the entity: the box names its type.
+    // The data ends inside the entity: the box names its type and where it started.
     for (const std::string type : {"LWPOLYLINE", "ELLIPSE", "SPLINE", "MTEXT", "SOLID", "TRACE"}) {
-        std::string name = type.substr(0, 1) + type.substr(1);
-        std::transform(name.begin() + 1, name.end(), name.begin() + 1,
-                       [](char ch) { return std::tolower(ch); });
         const Read_result r(dxf_text({{0, "SECTION"}, {2, "ENTITIES"}, {0, type}, {8, "0"}}),
                             {Prompt_answer::ok});
-        ASSERT_FALSE(r.prompts.texts().empty()) << type;
-        EXPECT_EQ(r.prompts.texts()[0].rfind("Error reading " + name + " entity", 0), 0u)
-            << r.prompts.texts()[0];
+        EXPECT_EQ(r.prompts.texts(), std::vector<std::string>{"File ends inside " + type + " at line 5"});
     }
 }
+
+namespace {
+
+std::string vertex(const char* x, const char* y, const char* flags,
+                   std::initializer_list<Dxf_pair> numbers = {})
+{
+    return dxf_text({{0, "VERTEX"}, {8, "A"}, {10, x}, {20, y}, {30, "0"}, {70, flags}}) + dxf_text(numbers);
+}
+
+TEST(LaterEntities, MeshesAreTheirFacesAndTheirGrid)
+{
+    // A polyface mesh: four places, a square face whose second edge is
+    // hidden (a negative number), and a triangle.
+    const std::string polyface =
+        dxf_text({{0, "POLYLINE"}, {8, "A"}, {66, "1"}, {70, "64"}, {71, "4"}, {72, "2"}}) +
+        vertex("0", "0", "192") + vertex("1", "0", "192") + vertex("1", "1", "192") +
+        vertex("0", "1", "192") + vertex("0", "0", "128", {{71, "1"}, {72, "-2"}, {73, "3"}, {74, "4"}}) +
+        vertex("0", "0", "128", {{71, "1"}, {72, "2"}, {73, "3"}}) + dxf_text({{0, "SEQEND"}});
+    const Read_result faces(drawing(polyface));
+    ASSERT_EQ(faces.entities("A", "Face3D_").size(), 2u);
+    const auto& square = dynamic_cast<const Face3D_&>(*faces.entities("A", "Face3D_")[0]);
+    expect_points(vertices_of(square), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    EXPECT_EQ(square.hidden_edges, 2);
+    EXPECT_EQ(faces.entities("A", "Face3D_")[1]->count_points(), 3);
+
+    // A polygon mesh of 2 x 3 places, closed along N: two closed rows of
+    // three and three open columns of two.
+    const std::string grid =
+        dxf_text({{0, "POLYLINE"}, {8, "A"}, {66, "1"}, {70, "48"}, {71, "2"}, {72, "3"}}) +
+        vertex("0", "0", "64") + vertex("1", "0", "64") + vertex("2", "0", "64") + vertex("0", "1", "64") +
+        vertex("1", "1", "64") + vertex("2", "1", "64") + dxf_text({{0, "SEQEND"}});
+    const Read_result mesh(drawing(grid));
+    std::vector<std::string> lines;
+    for (const auto& entity : mesh.entities("A", "Polyline_")) {
+        const auto& p = dynamic_cast<const Polyline_&>(*entity);
+        std::string text = p.closed ? "closed" : "open";
+        for (const Point3D& v : vertices_of(p))
+            text += " " + std::to_string(static_cast<int>(v.x)) + "," + std::to_string(static_cast<int>(v.y));
+        lines.push_back(text);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"closed 0,0 1,0 2,0", "closed 0,1 1,1 2,1", "open 0,0 0,1",
+                                               "open 1,0 1,1", "open 2,0 2,1"}));
+    // The classic reading keeps the one chain through every record.
+    EXPECT_EQ(Read_result(drawing(polyface), {}, classic_reading).contents(),
+              (std::vector<std::string>{"A:Polyline_=1", "A:Line_=1"}));
+}
+
+} // namespace

@@ -144,3 +144,37 @@ TEST(DxfRealRule, ShortDecimalsRoundToTheNearestDouble)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DxfLenientRules, TakeValuesAsOtherReadersDo)
+{
+    const struct {
+        std::string text;
+        bool integer_converts;
+        std::int32_t integer;
+        bool real_converts;
+        double real;
+    } cases[] = {
+        {" 7 ", true, 7, true, 7},       {"1.5\t", true, 1, true, 1.5},  {"\t-2\t", true, -2, true, -2},
+        {"1.0", true, 1, true, 1},       {"-1.9", true, -1, true, -1.9}, {"1.5E+2", true, 150, true, 150},
+        {"2.5e+00", true, 2, true, 2.5}, {"3e9", false, 0, true, 3e9},   {"1,5", false, 0, false, 0},
+        {"", false, 0, false, 0},        {" \t ", false, 0, false, 0},   {"1 2", false, 0, false, 0},
+        {"x", false, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        std::int32_t integer = 12345;
+        double real = 0.25;
+        EXPECT_EQ(parse_lenient_integer(c.text, integer), c.integer_converts) << '"' << c.text << '"';
+        EXPECT_EQ(integer, c.integer_converts ? c.integer : 12345) << '"' << c.text << '"';
+        EXPECT_EQ(parse_lenient_real(c.text, real), c.real_converts) << '"' << c.text << '"';
+        EXPECT_EQ(real, c.real_converts ? c.real : 0.25) << '"' << c.text << '"';
+    }
+    // A group code takes blanks around it but no real.
+    std::int32_t code = 0;
+    EXPECT_TRUE(parse_lenient_group_code(" 8 \t", code));
+    EXPECT_EQ(code, 8);
+    EXPECT_FALSE(parse_lenient_group_code("8.0", code));
+}
+
+} // namespace
