@@ -71,12 +71,12 @@ void DXF_Reader::apply_extended_colour(DXF_Entity& entity, bool by_layer, std::i
 {
     // The colour number is already resolved (by layer and by block) to the
     // number the classic table showed; only the screen colour changes.
-    if (true_colour >= 0)
-        entity.colour = true_colour_screen(true_colour);
-    else if (by_layer && layer.true_colour >= 0)
-        entity.colour = true_colour_screen(layer.true_colour);
-    else
-        entity.colour = aci_screen_colour(entity.colinx);
+    std::int32_t rgb = true_colour >= 0 ? true_colour : by_layer ? layer.true_colour : no_true_colour;
+    // Writers give colour 7 as true white too: it still contrasts with the
+    // background.
+    if (rgb == 0xFFFFFF && entity.colinx == 7)
+        rgb = no_true_colour;
+    entity.colour = rgb >= 0 ? true_colour_screen(rgb) : aci_screen_colour(entity.colinx);
     if (auto* insert = dynamic_cast<Insert_*>(&entity)) {
         for (int i = 0; i < insert->num_attribs; ++i) {
             Attrib_& attribute = *insert->attribs[static_cast<std::size_t>(i)];
