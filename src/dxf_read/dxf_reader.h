@@ -255,6 +255,7 @@ private:
     bool read_mtext();
     bool read_solid();
     bool read_hatch(); // later_hatch.cpp
+    bool read_xline(bool ray);
     // A polyface mesh (70 bit 64) as its faces, a polygon mesh (bit 16) as
     // the lines of its grid (later_meshes.cpp); false for other polylines.
     bool file_mesh(int layer_index, const abstract_entity& header, const std::vector<Mesh_vertex>& vertices);

@@ -6,6 +6,7 @@
 #include "entities/polyline.h"
 #include "entities/text.h"
 #include "entities/wide_polyline.h"
+#include "entities/xline.h"
 #include "geometry/bulge_arc.h"
 #include "geometry/curve_points.h"
 
@@ -250,6 +251,10 @@ std::unique_ptr<DXF_Entity> transformed_copy(const DXF_Entity& entity, const Aff
         copy->hidden_edges = face->hidden_edges;
         return copy;
     }
+    if (const auto* xline = dynamic_cast<const Xline_*>(&entity))
+        return std::make_unique<Xline_>(placement.apply(xline->base),
+                                        placement.apply_to_vector(xline->direction), xline->ray,
+                                        xline->colinx);
     if (const auto* hatch = dynamic_cast<const Hatch_*>(&entity))
         return copy_hatch(*hatch, placement);
     if (const auto* wide = dynamic_cast<const Wide_polyline_*>(&entity))

@@ -8,6 +8,7 @@
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "entities/wide_polyline.h"
+#include "entities/xline.h"
 #include "entities/text.h"
 #include "geometry/bulge_arc.h"
 #include "geometry/curve_points.h"
@@ -104,6 +105,9 @@ bool DXF_Reader::read_later_entity_of_type(std::string_view type)
     } else if (type == "TRACE") {
         if (!read_solid())
             raise("Error reading Trace entity");
+    } else if (type == "XLINE" || type == "RAY") {
+        if (!read_xline(type == "RAY"))
+            raise(type == "RAY" ? "Error reading Ray entity" : "Error reading Xline entity");
     } else if (type == "HATCH") {
         if (!read_hatch())
             raise("Error reading Hatch entity");
@@ -324,4 +328,22 @@ void DXF_Reader::file_wide_polyline(int layer_index, const std::vector<Point3D>&
     file_entity(layer_index,
                 std::make_unique<Wide_polyline_>(static_cast<int>(vertices.size()), vertices.data(),
                                                  bulge_data, std::move(widths), colour, closed));
+}
+
+// --- XLINE and RAY ----------------------------------------------------------
+
+bool DXF_Reader::read_xline(bool ray)
+{
+    Later_common common;
+    Point3D points[2] = {};
+    const bool read = read_pairs_with([&](std::int32_t code) {
+        if (!common.take(*this, code))
+            take_point_group(*this, code, points);
+    });
+    if (!read)
+        return false;
+    const int index = layer_for_entity(common.layer);
+    // Base point (10) and direction (11), both in world coordinates.
+    file_entity(index, std::make_unique<Xline_>(points[0], points[1], ray, common.colour));
+    return true;
 }
