@@ -1,6 +1,7 @@
 #include "app/cad_demo_form.h"
 
 #include "app/dropped_files.h"
+#include "app/layer_panel.h"
 #include "app/readout_number.h"
 #include "app/save_name.h"
 #include "app/tracking_form.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFrame>
@@ -167,6 +169,17 @@ TCAD_Demo_Form::TCAD_Demo_Form(File_dialogs& dialogs) : dialogs_(dialogs)
     Files_listbox->OnKeyDown = [this](int key) { Files_listboxKeyDown(key); };
     Files_listbox->OnKeyUp = [this](int) { update_selection(); };
     Files_listbox->OnMouseUp = [this] { update_selection(); };
+
+    Layers = new Layer_panel;
+    Layer_dock = new QDockWidget("Layers", this);
+    Layer_dock->setObjectName("Layer_dock");
+    Layer_dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    Layer_dock->setWidget(Layers);
+    addDockWidget(Qt::RightDockWidgetArea, Layer_dock);
+    connect(Layers, &Layer_panel::visibility_changed, this, [this] { layers_shown_changed(); });
+    connect(Layers, &Layer_panel::background_changed, this, [this](bool dark) { background_changed(dark); });
+    if (Layers->dark_background())
+        Zoombox->paint_box->set_background(Layer_panel::background_colour(true));
 
     Zoombox->OnPaint = [this](QObject*, Canvas& canvas) { ZoomboxPaint(canvas); };
     Zoombox->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) { ZoomboxMouseMove(x, y); };
@@ -468,6 +481,29 @@ void TCAD_Demo_Form::refresh_listing(bool select_all)
     if (select_all)
         Files_listbox->selectAll();
     update_selection();
+    Layers->show_layers(loaded.drawing.get());
+}
+
+void TCAD_Demo_Form::layers_shown_changed()
+{
+    // What is hidden is neither drawn, nor tracked, nor fitted by Home.
+    hit_entity = nullptr;
+    loaded.refresh_extents();
+    Zoombox->set_fit_box(loaded.min_extent.x, loaded.max_extent.x, loaded.min_extent.y, loaded.max_extent.y);
+    Zoombox->paint_box->redraw();
+}
+
+void TCAD_Demo_Form::background_changed(bool dark)
+{
+    Zoombox->paint_box->set_background(Layer_panel::background_colour(dark));
+}
+
+void TCAD_Demo_Form::prepare_canvas(Canvas& canvas) const
+{
+    Point_style style = loaded.drawing ? loaded.drawing->point_style : Point_style{};
+    style.view_height = Zoombox->paint_box->height();
+    canvas.set_point_style(style);
+    canvas.set_dark_background(Layers->dark_background());
 }
 
 void TCAD_Demo_Form::update_selection()
@@ -521,8 +557,13 @@ void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
         if (list && Files_listbox->item(i)->isSelected())
             lists.push_back(list);
     }
-    const Paint_options options{Thick_lines->isChecked(), Fill_closed->isChecked(),
-                                draw_vertices->isChecked()};
+    Paint_options options;
+    options.thick_lines = Thick_lines->isChecked();
+    options.fill_closed = Fill_closed->isChecked();
+    options.draw_vertices = draw_vertices->isChecked();
+    options.point_style = loaded.drawing ? loaded.drawing->point_style : Point_style{};
+    options.point_style.view_height = Zoombox->paint_box->height();
+    options.dark_background = Layers->dark_background();
     paint_drawing(canvas, lists, options, Zoombox->map_fn());
 }
 
@@ -592,6 +633,7 @@ void TCAD_Demo_Form::SaveButtonClick()
         if (choice->filter_index == 1) {
             const std::string file_name = dxf_save_name(choice->file_name);
             dialogs_.set_save_file_name(file_name);
+            selection.keep_layer_colours = !loaded.classic;
             selection.save_to_DXF_file(file_name);
         }
         hide_thinking();
@@ -639,7 +681,12 @@ void TCAD_Demo_Form::Track_timerTimer()
             return;
         }
         const World_xy world = Zoombox->screen_to_world(Screen_point{mouse_x, mouse_y});
-        const Tick_outcome outcome = tracking_tick(selection, tracking_mode(),
+        // Only what is shown can be found.
+        selection_lists shown_lists;
+        for (Entity_List* list : selection.entity_lists)
+            if (list->parent_layer == nullptr || list->parent_layer->shown)
+                shown_lists.entity_lists.push_back(list);
+        const Tick_outcome outcome = tracking_tick(shown_lists, tracking_mode(),
                                                    make_point3D(world.x, world.y, 0), hit_entity, hit_point);
         if (outcome.highlight_changed)
             highlight(outcome.previous);
@@ -658,6 +705,7 @@ void TCAD_Demo_Form::highlight(DXF_Entity* previous)
     DXF_Entity* current = hit_entity;
     const ::coord_convert map_fn = Zoombox->map_fn();
     Zoombox->paint_box->draw_now([&](Canvas& canvas) {
+        prepare_canvas(canvas);
         if (previous)
             previous->Draw(canvas, map_fn);
         // The entity keeps its own colour whatever the drawing does.

@@ -12,6 +12,8 @@
 #include <vector>
 
 class Canvas;
+class Layer_panel;
+class QDockWidget;
 class DXF_Entity;
 class File_dialogs;
 class QCheckBox;
@@ -110,6 +112,9 @@ public:
     QListWidget* Messages;
     Zoom_panel* Zoombox;
     QTimer* Track_timer;
+    // The layer list beside the drawing, in a dock of its own.
+    QDockWidget* Layer_dock;
+    Layer_panel* Layers;
 
     // Everything loaded so far: the drawing (or none), the extents of all
     // files loaded and the first file's viewport aspect ratio (kept and
@@ -145,6 +150,11 @@ private:
     QFrame* build_notes();
 
     void ZoomboxPaint(Canvas& canvas);
+    void layers_shown_changed();
+    void background_changed(bool dark);
+    // The drawing's point style and the background, for a canvas about to
+    // draw entities.
+    void prepare_canvas(Canvas& canvas) const;
     void draw_selected_lists(Canvas& canvas);
     void Files_listboxKeyDown(int key);
     void show_new_messages();

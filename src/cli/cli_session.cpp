@@ -3,6 +3,7 @@
 #include "cli/standard_input.h"
 #include "platform/errors.h"
 
+#include <algorithm>
 #include <new>
 
 Cli_session::Cli_session(bool strict, const Read_options& read_options)
@@ -70,12 +71,45 @@ bool Cli_session::load(const std::vector<std::string>& files)
     return all_read && !prompts_.cancelled();
 }
 
+void Cli_session::choose_layers(const std::vector<std::string>& names, bool all_layers)
+{
+    chosen_names_ = names;
+    if (!loaded_.drawing)
+        return;
+    for (const auto& layer : loaded_.drawing->layer_lists()) {
+        if (!names.empty())
+            layer->shown = layer_chosen(*layer);
+        else if (all_layers)
+            layer->shown = true;
+    }
+    loaded_.refresh_extents();
+}
+
+bool Cli_session::layer_chosen(const DXF_Layer& layer) const
+{
+    return chosen_names_.empty() ||
+           std::find(chosen_names_.begin(), chosen_names_.end(), layer.name) != chosen_names_.end();
+}
+
 std::vector<Listing_entry> Cli_session::listing() const
 {
     std::vector<Listing_entry> entries;
     if (loaded_.drawing && loaded_.drawing->num_layers() > 0)
         loaded_.drawing->copy_to_strings(entries);
-    return entries;
+    if (chosen_names_.empty())
+        return entries;
+    // Only the named layers, each with its lists.
+    std::vector<Listing_entry> chosen;
+    bool in_chosen_layer = false;
+    for (Listing_entry& entry : entries) {
+        if (entry.layer != nullptr)
+            in_chosen_layer = layer_chosen(*entry.layer);
+        if (entry.layer == nullptr && entry.list == nullptr)
+            chosen.push_back(std::move(entry));
+        else if (in_chosen_layer)
+            chosen.push_back(std::move(entry));
+    }
+    return chosen;
 }
 
 std::vector<Entity_List*> Cli_session::all_lists() const

@@ -29,6 +29,13 @@ public:
     // warning was answered Cancel; the texts went to stderr.
     bool load(const std::vector<std::string>& files);
 
+    // Shows the chosen layers and hides the rest, then fits the extents to
+    // what is shown. Named layers that are off or frozen are shown too.
+    void choose_layers(const std::vector<std::string>& names, bool all_layers);
+    // Whether the layer is one the command takes: a named one when names
+    // were given, any otherwise.
+    bool layer_chosen(const DXF_Layer& layer) const;
+
     // The listing as the viewer shows it (empty when nothing is left).
     std::vector<Listing_entry> listing() const;
     // Every entity list of the listing, top to bottom.
@@ -43,4 +50,5 @@ private:
     Read_options read_options_;
     Loaded_drawing loaded_;
     Message_list messages_;
+    std::vector<std::string> chosen_names_;
 };

@@ -8,11 +8,20 @@
 #include <string_view>
 #include <vector>
 
+// Which layers a command takes (extended options): only the named ones when
+// any are named (names compared exactly, as the reader compares them), and
+// with all_layers those that are off or frozen too.
+struct Layer_choice {
+    std::vector<std::string> names;
+    bool all_layers = false;
+};
+
 struct Info_options {
     std::vector<std::string> files;
     bool json = false;
     bool strict = false;
     Read_options read;
+    Layer_choice layers;
 };
 
 struct Convert_options {
@@ -20,6 +29,7 @@ struct Convert_options {
     std::string output;
     bool strict = false;
     Read_options read;
+    Layer_choice layers;
     // How hatches are written for readers without them.
     Hatch_output hatch = Hatch_output::outline;
 };
@@ -39,8 +49,10 @@ struct Render_options {
     bool thick_lines = false;
     bool fill_closed = false;
     bool draw_vertices = false;
+    bool dark_background = false;
     bool strict = false;
     Read_options read;
+    Layer_choice layers;
 };
 
 // "WxH" with both sides from 1 to max_image_side pixels; nothing otherwise.

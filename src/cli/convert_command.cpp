@@ -11,8 +11,10 @@ int run_convert(const Convert_options& options)
     Cli_session session(options.strict, options.read);
     if (!session.load(options.files))
         return exit_file_failed;
+    session.choose_layers(options.layers.names, options.layers.all_layers);
 
     selection_lists selection;
+    selection.keep_layer_colours = !options.read.classic;
     selection.entity_lists = session.all_lists();
     try {
         selection.save_to_DXF_file(options.output);

@@ -50,6 +50,24 @@ json point_json(const Point3D& p)
     return json::array({p.x, p.y, p.z});
 }
 
+// The layers listed that are not drawn.
+int hidden_layer_count(const Cli_session& session)
+{
+    int count = 0;
+    for (const Listing_entry& entry : session.listing())
+        if (entry.layer != nullptr && !entry.layer->shown)
+            ++count;
+    return count;
+}
+
+// The header's own box, or null when no file gave one.
+json header_extents_json(const Loaded_drawing& loaded)
+{
+    if (!loaded.header_extents)
+        return nullptr;
+    return {{"min", point_json(loaded.header_extents->min)}, {"max", point_json(loaded.header_extents->max)}};
+}
+
 json texts_json(const std::vector<std::string>& texts)
 {
     json out = json::array();
@@ -123,11 +141,13 @@ void print_json_report(std::ostream& out, const Cli_session& session)
     const Loaded_drawing& loaded = session.loaded();
     json layers = json::array();
     for (const Listing_entry& entry : session.listing()) {
-        if (entry.layer != nullptr)
+        if (entry.layer != nullptr) {
             layers.push_back({{"name", display_text(entry.layer->name)},
                               {"colour", entry.layer->layer_colour},
                               {"lists", json::array()}});
-        else if (entry.list != nullptr)
+            if (!loaded.classic)
+                layers.back()["hidden"] = !entry.layer->shown;
+        } else if (entry.list != nullptr)
             layers.back()["lists"].push_back(list_json(*entry.list));
     }
     out << "{\n";
@@ -138,6 +158,12 @@ void print_json_report(std::ostream& out, const Cli_session& session)
     print_member(out, "extents",
                  {{"min", point_json(loaded.min_extent)}, {"max", point_json(loaded.max_extent)}});
     out << ",\n";
+    if (!loaded.classic) {
+        print_member(out, "header_extents", header_extents_json(loaded));
+        out << ",\n";
+        print_member(out, "hidden_layers", hidden_layer_count(session));
+        out << ",\n";
+    }
     print_member(out, "layers", layers);
     out << ",\n";
     print_messages(out, session.messages());
@@ -160,7 +186,7 @@ void print_text_report(const Cli_session& session)
     for (const Listing_entry& entry : session.listing()) {
         if (entry.layer != nullptr) {
             std::cout << "  Layer " << terminal_line(entry.layer->name) << " (colour "
-                      << entry.layer->layer_colour << ")\n";
+                      << entry.layer->layer_colour << (entry.layer->shown ? ")\n" : ", hidden)\n");
         } else if (entry.list != nullptr) {
             const Entity_List& list = *entry.list;
             const List_counts counts = counts_of(list);
@@ -172,6 +198,11 @@ void print_text_report(const Cli_session& session)
     }
     std::cout << "Extents: min " << point_to_str(loaded.min_extent) << "  max "
               << point_to_str(loaded.max_extent) << '\n';
+    if (!loaded.classic && loaded.header_extents)
+        std::cout << "Header extents: min " << point_to_str(loaded.header_extents->min) << "  max "
+                  << point_to_str(loaded.header_extents->max) << '\n';
+    if (!loaded.classic)
+        std::cout << "Hidden layers: " << hidden_layer_count(session) << '\n';
     std::cout << "Aspect ratio: " << float_to_str(loaded.aspect_ratio) << '\n';
     if (loaded.drawing && !loaded.drawing->units.empty())
         std::cout << "Units: " << loaded.drawing->units << '\n';
@@ -193,6 +224,7 @@ int run_info(const Info_options& options)
 {
     Cli_session session(options.strict, options.read);
     const bool all_read = session.load(options.files);
+    session.choose_layers(options.layers.names, options.layers.all_layers);
     if (options.json) {
         print_json_report(std::cout, session);
         std::cout << '\n';

@@ -37,6 +37,15 @@ void hint_at_dash_file_names(int argc, char** argv)
     }
 }
 
+void add_layer_options(CLI::App& command, Layer_choice& choice)
+{
+    command
+        .add_option("--layer", choice.names, "Take only this layer (repeat for more); names match exactly")
+        ->take_all()
+        ->allow_extra_args(false);
+    command.add_flag("--all-layers", choice.all_layers, "Take layers that are off or frozen too");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,6 +62,7 @@ int main(int argc, char** argv)
     info_command->add_option("FILE", info.files, files_help)->required();
     info_command->add_flag("--json", info.json, "Print one JSON object");
     info_command->add_flag("--classic", info.read.classic, classic_help);
+    add_layer_options(*info_command, info.layers);
     info_command->add_flag("--strict", info.strict, "Answer Cancel at the first reader warning and fail");
 
     Convert_options convert;
@@ -61,6 +71,7 @@ int main(int argc, char** argv)
     convert_command->add_option("FILE", convert.files, files_help)->required();
     convert_command->add_option("-o,--output", convert.output, "The DXF file to write")->required();
     convert_command->add_flag("--classic", convert.read.classic, classic_help);
+    add_layer_options(*convert_command, convert.layers);
     convert_command->add_flag("--strict", convert.strict,
                               "Answer Cancel at the first reader warning and fail");
     const std::map<std::string, Hatch_output> hatch_forms{
@@ -96,6 +107,10 @@ int main(int argc, char** argv)
     render_command->add_flag("--fill", render.fill_closed, "Fill closed figures in solid black");
     render_command->add_flag("--vertices", render.draw_vertices, "Mark every vertex");
     render_command->add_flag("--classic", render.read.classic, classic_help);
+    add_layer_options(*render_command, render.layers);
+    std::string background = "light";
+    render_command->add_option("--background", background, "Background of the picture: light or dark")
+        ->check(CLI::IsMember({"light", "dark"}));
     render_command->add_flag("--strict", render.strict, "Answer Cancel at the first reader warning and fail");
 
     try {
@@ -121,6 +136,7 @@ int main(int argc, char** argv)
         if (render_command->parsed()) {
             render.format = *picture_format_of(render.output);
             render.size = *parse_image_size(render_size);
+            render.dark_background = background == "dark";
             return run_render(render);
         }
         return run_convert(convert);

@@ -41,13 +41,19 @@ std::optional<int> image_side(std::string_view text)
 // Paints the drawing, if there is one to paint, on a canvas.
 using Paint_job = std::function<void(Canvas&)>;
 
-QByteArray png_picture(Image_size size, const Paint_job& paint)
+// The dark background of CAD programs' model space.
+const QColor dark_background_colour(0x21, 0x28, 0x30);
+
+QByteArray png_picture(Image_size size, bool dark, const Paint_job& paint)
 {
     QImage image(size.width, size.height, QImage::Format_RGB32);
     if (image.isNull())
         throw Exception("Cannot make a picture of " + std::to_string(size.width) + "x" +
                         std::to_string(size.height) + " pixels");
-    image.fill(Qt::white);
+    if (dark)
+        image.fill(dark_background_colour);
+    else
+        image.fill(Qt::white);
     QPainter painter(&image);
     {
         PainterCanvas canvas(painter);
@@ -64,9 +70,9 @@ QByteArray png_picture(Image_size size, const Paint_job& paint)
 }
 
 // Replaces the target only once every byte is written.
-void write_png(const std::string& path, Image_size size, const Paint_job& paint)
+void write_png(const std::string& path, Image_size size, bool dark, const Paint_job& paint)
 {
-    const QByteArray bytes = png_picture(size, paint);
+    const QByteArray bytes = png_picture(size, dark, paint);
     Replacing_file_output file(path);
     file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     file.commit();
@@ -120,6 +126,7 @@ int run_render(const Render_options& options)
     Cli_session session(options.strict, options.read);
     if (!session.load(options.files))
         return exit_file_failed;
+    session.choose_layers(options.layers.names, options.layers.all_layers);
 
     // Painting needs fonts and a platform; the offscreen one needs no display.
     ensure_qt_platform();
@@ -136,7 +143,14 @@ int run_render(const Render_options& options)
     if (!lists.empty() && !fitted)
         std::fprintf(stderr, "The drawing's extents give no view; nothing is drawn\n");
 
-    const Paint_options paint_options{options.thick_lines, options.fill_closed, options.draw_vertices};
+    Paint_options paint_options;
+    paint_options.thick_lines = options.thick_lines;
+    paint_options.fill_closed = options.fill_closed;
+    paint_options.draw_vertices = options.draw_vertices;
+    if (loaded.drawing)
+        paint_options.point_style = loaded.drawing->point_style;
+    paint_options.point_style.view_height = options.size.height;
+    paint_options.dark_background = options.dark_background;
     const Paint_job paint = [&](Canvas& canvas) {
         if (fitted)
             paint_drawing(canvas, lists, paint_options, view);
@@ -145,7 +159,7 @@ int run_render(const Render_options& options)
     try {
         const std::string title = loaded.drawing ? display_text(loaded.drawing->name) : std::string();
         if (options.format == Picture_format::png)
-            write_png(options.output, options.size, paint);
+            write_png(options.output, options.size, options.dark_background, paint);
         else
             write_svg(options.output, options.size, title, paint);
     } catch (const Exception& e) {

@@ -72,8 +72,20 @@ public:
 
     // The layer name as read, compared exactly, letter case included.
     std::string name;
-    // The DXF colour number of the layer's table entry; 0 otherwise.
+    // The DXF colour number of the layer's table entry; 0 otherwise. Negative
+    // for a layer that is off, and written back so.
     std::int32_t layer_colour = 0;
+
+    // --- What the extended reading adds ---------------------------------------
+    // The layer's true colour (group 420, 0x00RRGGBB), or no_true_colour.
+    std::int32_t true_colour = -1;
+    // Frozen in the file (group 70, bit 1); written back so.
+    bool frozen = false;
+    // Whether the layer's lists are drawn, tracked and fitted. Off and frozen
+    // layers start hidden; the viewer's layer list changes it.
+    bool shown = true;
+    // Off (negative colour) or frozen: hidden by the file itself.
+    bool hidden_in_file() const { return layer_colour < 0 || frozen; }
 
 private:
     Entity_List& make_list(std::string_view list_name);

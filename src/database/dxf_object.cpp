@@ -59,6 +59,9 @@ std::unique_ptr<DXF_Object> DXF_Object::read_with(DXF_Reader& reader, const std:
         drawing->aspect_ratio = reader.get_aspect_ratio();
         if (!options.classic)
             drawing->units = std::string(reader.drawing_units().name());
+        drawing->header_extents = reader.header_extents();
+        if (!options.classic)
+            drawing->point_style = {false, reader.point_mode(), reader.point_size(), 0};
         drawing->layer_lists_ = reader.take_layers();
         drawing->rebuild_layer_index();
     }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "database/drawn_extents.h"
 #include "database/dxf_layer.h"
 #include "dxf_read/message_list.h"
 #include "dxf_read/read_options.h"
 #include "geometry/point3d.h"
+#include "platform/canvas.h"
 #include "platform/text_output.h"
 
 #include <cstdint>
@@ -94,6 +96,11 @@ public:
     // The unit the coordinates are in ("millimeters", ...), as the extended
     // reading finds it; empty after the classic reading.
     std::string units;
+    // The header's own box, when it gave a usable one (extended reading).
+    std::optional<World_box> header_extents;
+    // How points are marked: the header's $PDMODE and $PDSIZE in the
+    // extended reading, the classic cross otherwise.
+    Point_style point_style;
 
 private:
     static std::unique_ptr<DXF_Object> read_with(DXF_Reader& reader, const std::string& file_name,

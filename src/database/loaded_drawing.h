@@ -21,11 +21,20 @@ struct Loaded_drawing {
     void load_bytes(const std::string& name, std::span<const char> bytes, Message_list* message_list,
                     const Read_options& options = {});
 
+    // The box of what is drawn now (extended reading): the shown layers', or
+    // the header's when they draw nothing. Call after a layer is shown or
+    // hidden. The classic reading keeps the box it was read with.
+    void refresh_extents();
+
     std::unique_ptr<DXF_Object> drawing;
     Point3D max_extent = make_point3D(-1.0e10, -1.0e10, 0);
     Point3D min_extent = make_point3D(1.0e10, 1.0e10, 0);
     double aspect_ratio = 0;
+    // Every file's header box together, when any gave one.
+    std::optional<World_box> header_extents;
+    // Read by the classic rules (as the first file was).
+    bool classic = false;
 
 private:
-    void take(std::unique_ptr<DXF_Object> read);
+    void take(std::unique_ptr<DXF_Object> read, bool read_classic);
 };

@@ -16,7 +16,7 @@ namespace {
 // The selected lists grouped under their layers' names, as the file shows them.
 // Layers and list names are found through maps, so the grouping takes time in
 // proportion to the lists, however many layers they come from.
-std::vector<Layer_to_write> group_by_layer(const std::vector<Entity_List*>& lists)
+std::vector<Layer_to_write> group_by_layer(const std::vector<Entity_List*>& lists, bool keep_layer_colours)
 {
     std::vector<Layer_to_write> layers;
     std::unordered_map<std::string_view, std::size_t> layer_at;
@@ -27,7 +27,11 @@ std::vector<Layer_to_write> group_by_layer(const std::vector<Entity_List*>& list
         const std::string_view layer_name = list->parent_layer->name;
         const auto [found, added] = layer_at.try_emplace(layer_name, layers.size());
         if (added) {
-            layers.push_back({layer_name, 0, {}});
+            const DXF_Layer& layer = *list->parent_layer;
+            if (keep_layer_colours)
+                layers.push_back({layer_name, layer.layer_colour, {}, layer.frozen});
+            else
+                layers.push_back({layer_name, 0, {}});
             names_taken.emplace_back();
         }
         if (!names_taken[found->second].insert(lower_case_list_name(list->name)).second)
@@ -48,7 +52,7 @@ void selection_lists::save_to_DXF_file(const std::string& file_name)
 
 void selection_lists::save_to(Text_output& file)
 {
-    DXF_Writer(file, group_by_layer(entity_lists)).write_file();
+    DXF_Writer(file, group_by_layer(entity_lists, keep_layer_colours)).write_file();
 }
 
 void selection_lists::find_closest_2D_point(const Point3D& p, DXF_Entity*& closest_entity,

@@ -34,4 +34,7 @@ public:
     void is_inside_object(const Point3D& p, DXF_Entity*& inside_entity, Point3D& closest_point) const;
 
     std::vector<Entity_List*> entity_lists;
+    // Each layer written with its own colour (negative when off) and frozen
+    // flag, instead of colour 0 (extended reading).
+    bool keep_layer_colours = false;
 };

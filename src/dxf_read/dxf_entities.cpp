@@ -123,9 +123,9 @@ int DXF_Reader::layer_for_entity(const std::string& layer_name)
         return index;
     }
     if (!options_.classic) {
-        // As other readers do: the layer is made, and a layer table read
-        // later gives it its colour.
-        const int made = add_layer(layer_name);
+        // As other readers do: the layer is made (colour 7), and a layer
+        // table read later gives it its colour.
+        const int made = add_missing_layer(layer_name, create_missing_layers_);
         layers_made_for_entities_.insert(made);
         return made;
     }
@@ -147,11 +147,18 @@ std::optional<abstract_entity> DXF_Reader::read_entity_and_layer(int& layer_inde
 
 void DXF_Reader::file_entity(int layer_index, std::unique_ptr<DXF_Entity> entity)
 {
+    if (!options_.classic && drop_entity_not_drawn())
+        return;
     if (reading_blocks_) {
         keep_in_block(layer_index, std::move(entity));
         return;
     }
-    layers_[static_cast<std::size_t>(layer_index)]->add_entity_to_layer(std::move(entity));
+    DXF_Layer& layer = *layers_[static_cast<std::size_t>(layer_index)];
+    DXF_Entity& filed = *entity;
+    const bool by_layer = filed.colinx == 0 || filed.colinx == 256;
+    layer.add_entity_to_layer(std::move(entity));
+    if (!options_.classic)
+        apply_extended_colour(filed, by_layer, entity_true_colour_, layer);
 }
 
 namespace {
@@ -233,7 +240,12 @@ bool DXF_Reader::read_insert()
         if (ok && pair_pushed_back_)
             next_group_code();
     }
-    file_entity(index, std::make_unique<Insert_>(staging->points[0], staging->colour, attributes));
+    auto insert = std::make_unique<Insert_>(staging->points[0], staging->colour, attributes);
+    // Its block draws it; the insertion cross stands only for a reference
+    // without a block (one inside a block is settled when its copy is made).
+    if (!options_.classic && !staging->tag.empty())
+        insert->block_drawn = reading_blocks_ || blocks_.find(staging->tag) >= 0;
+    file_entity(index, std::move(insert));
     if (!options_.classic) {
         reference.name = staging->tag;
         reference.insertion = staging->points[0];
@@ -381,6 +393,7 @@ bool DXF_Reader::read_entities()
                 continue;
             if (current_value_view() == "ENDSEC")
                 return true;
+            start_entity();
             if (!options_.classic && current_value_view() == "EOF") {
                 // The section's end left out: the file's end closes it.
                 eof_pair_met_ = true;

@@ -6,22 +6,8 @@
 #include "platform/progress.h"
 #include "platform/prompts.h"
 
-#include <cmath>
 #include <new>
 #include <string>
-
-namespace {
-
-// Header extents that enclose nothing (writers mark an empty drawing with
-// a lower corner of 1e20 and an upper one of -1e20) or that are out of range
-// would hide the whole drawing: such a header counts as giving no extents.
-bool extents_usable(const Point3D& emin, const Point3D& emax)
-{
-    return std::isfinite(emin.x) && std::isfinite(emin.y) && std::isfinite(emax.x) && std::isfinite(emax.y) &&
-           emin.x <= emax.x && emin.y <= emax.y;
-}
-
-} // namespace
 
 void DXF_Reader::show_for_a_moment(std::string_view message)
 {
@@ -105,6 +91,14 @@ bool DXF_Reader::read_file()
         report_passed_over_values();
     }
 
+    if (!options_.classic) {
+        finish_extents();
+        if (!header_extents_)
+            show_for_a_moment("File contained no Max/Min extents. Scanning...");
+        hide_thinking();
+        return true;
+    }
+    // A header box that encloses nothing counts as giving no extents.
     const Point3D origin{};
     if (!extents_usable(min_extent_, max_extent_)) {
         min_extent_ = origin;

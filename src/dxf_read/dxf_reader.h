@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/drawn_extents.h"
 #include "dxf_read/extended/block_library.h"
 #include "dxf_read/extended/drawing_units.h"
 #include "dxf_read/pairs/dxf_line_source.h"
@@ -181,11 +182,19 @@ public:
     // --- The whole read and its results ------------------------------------
 
     bool read_file();
+    // The extents to fit: in the classic reading the header's (or, without
+    // them, the scanned box with the origin); in the extended reading the box
+    // of what is drawn, the header's only when nothing is drawable.
     Point3D get_max_extent() const { return max_extent_; }
     Point3D get_min_extent() const { return min_extent_; }
     double get_aspect_ratio() const { return aspect_ratio_; }
     // Read by the extended reading only; the classic one leaves them unset.
     const Drawing_units& drawing_units() const { return units_; }
+    // The header's $EXTMIN/$EXTMAX as read, when it gave a usable box.
+    std::optional<World_box> header_extents() const { return header_extents_; }
+    // The header's $PDMODE and $PDSIZE (extended reading).
+    std::int32_t point_mode() const { return point_mode_; }
+    double point_size() const { return point_size_; }
     // Hands the layers over; the reader keeps none afterwards.
     Layer_sequence take_layers();
     const Layer_sequence& layers() const { return layers_; }
@@ -222,6 +231,19 @@ private:
                     std::int32_t block_colour, int depth);
     void count_expansion();
     void report_missing_block(const std::string& name);
+
+    // What the extended reading makes of the groups every entity may have
+    // (visibility.cpp): 60 invisible, 67 paper space, 420 true colour.
+    void take_common_group(std::int32_t code);
+    void start_entity();
+    // True (and reported once) when the entity being read is not drawn.
+    bool drop_entity_not_drawn();
+    // A layer the table lacks, made as CAD programs make it; told once, unless
+    // the file has no table at all or the layer is "0", which always exists.
+    int add_missing_layer(const std::string& name, bool without_table);
+    void apply_extended_colour(DXF_Entity& entity, bool by_layer, std::int32_t true_colour,
+                               const DXF_Layer& layer) const;
+    void finish_extents();
 
     // The extended reading of later entity types (extended/later_*.cpp).
     void read_later_group(abstract_entity& staging, std::int32_t code);
@@ -277,6 +299,15 @@ private:
     int last_entity_layer_ = -1;
     double aspect_ratio_ = 1.0;
     Drawing_units units_;
+    std::optional<World_box> header_extents_;
+    std::int32_t point_mode_ = 0;
+    double point_size_ = 0;
+    // The entity being read: invisible or in paper space, its true colour.
+    bool entity_invisible_ = false;
+    bool entity_in_paper_space_ = false;
+    std::int32_t entity_true_colour_ = -1;
+    bool invisible_reported_ = false;
+    bool paper_space_reported_ = false;
     // A POLYLINE's vertices; kept between polylines so its room is reused.
     std::vector<Point3D> polyline_vertices_;
     std::vector<double> polyline_bulges_;

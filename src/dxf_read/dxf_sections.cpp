@@ -94,6 +94,14 @@ bool DXF_Reader::read_header()
                 if (next_group_code() < 0)
                     return false;
                 kept.assign(current_value_view());
+            } else if (group_code_ == 9 && !options_.classic && (value == "$PDMODE" || value == "$PDSIZE")) {
+                const bool mode = value == "$PDMODE";
+                if (next_group_code() < 0)
+                    return false;
+                if (mode)
+                    point_mode_ = value_as_integer();
+                else
+                    point_size_ = value_as_real();
             }
         } catch (const Unconvertible_value&) {
             // Counted; the point keeps what it had.
@@ -153,8 +161,19 @@ bool DXF_Reader::read_layer_table()
                 report(value);
         } else if (group_code_ == 2 && in_entry && entry_layer < 0) {
             entry_layer = options_.classic ? add_layer(value) : layer_for_table_entry(value);
-            if (colour_pending)
+            if (colour_pending) {
                 layers_[static_cast<std::size_t>(entry_layer)]->layer_colour = pending_colour;
+                if (!options_.classic)
+                    layers_[static_cast<std::size_t>(entry_layer)]->shown = pending_colour >= 0;
+            }
+        } else if ((group_code_ == 70 || group_code_ == 420) && in_entry && entry_layer >= 0 &&
+                   !options_.classic) {
+            DXF_Layer& layer = *layers_[static_cast<std::size_t>(entry_layer)];
+            if (group_code_ == 70)
+                layer.frozen = (value_as_integer() & 1) != 0;
+            else
+                layer.true_colour = value_as_integer() & 0xFFFFFF;
+            layer.shown = !layer.hidden_in_file();
         } else if (group_code_ == 62 && in_entry) {
             std::int32_t colour = 0;
             try {
@@ -164,6 +183,9 @@ bool DXF_Reader::read_layer_table()
             }
             if (entry_layer >= 0) {
                 layers_[static_cast<std::size_t>(entry_layer)]->layer_colour = colour;
+                if (!options_.classic)
+                    layers_[static_cast<std::size_t>(entry_layer)]->shown =
+                        !layers_[static_cast<std::size_t>(entry_layer)]->hidden_in_file();
             } else {
                 pending_colour = colour;
                 colour_pending = true;

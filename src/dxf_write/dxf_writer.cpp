@@ -98,6 +98,8 @@ void DXF_Writer::write_layer_table()
     for (const Layer_to_write& layer : layers_) {
         write_pair(dxf_file_, 0, "LAYER");
         write_pair(dxf_file_, 2, layer.name);
+        if (layer.frozen)
+            write_pair(dxf_file_, 70, 1);
         write_pair(dxf_file_, 62, static_cast<int>(layer.colour));
     }
     write_pair(dxf_file_, 0, "ENDTAB");

@@ -15,6 +15,8 @@ struct Layer_to_write {
     std::string_view name;
     std::int32_t colour = 0;
     std::vector<const Entity_List*> lists;
+    // Written as group 70 bit 1 when set; nothing is written otherwise.
+    bool frozen = false;
 };
 
 // Writes layers with their entity lists as a minimal ASCII DXF file: HEADER

@@ -7,6 +7,7 @@
 #include "entities/entity_pool.h"
 #include "entities/insert.h"
 #include "entities/line_circle_arc.h"
+#include "entities/point_mark.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
 #include "dxf_write/saved_number.h"
@@ -193,8 +194,9 @@ void DXF_Entity::resolve_colour(std::int32_t layer_colour)
 
 void DXF_Entity::prepare_pen(Canvas& canvas) const
 {
-    if (canvas.pen_colour() != colour) {
-        canvas.set_pen_colour(colour);
+    const Screen_colour shown = canvas.shown_colour(colour);
+    if (canvas.pen_colour() != shown) {
+        canvas.set_pen_colour(shown);
     }
 }
 
@@ -208,12 +210,17 @@ Point_::Point_(const Point3D& p, std::int32_t col) : p1(p)
 void Point_::Draw(Canvas& canvas, coord_convert map_fn) const
 {
     prepare_pen(canvas);
-    draw_cross(canvas, map_fn(p1.x, p1.y));
+    if (canvas.point_style().classic)
+        draw_cross(canvas, map_fn(p1.x, p1.y));
+    else
+        draw_point_mark(canvas, p1, map_fn);
 }
 
 void Point_::DrawVertices(Canvas& canvas, coord_convert map_fn) const
 {
-    Point_::Draw(canvas, map_fn);
+    // The vertex mark, whatever marks the point itself.
+    prepare_pen(canvas);
+    draw_cross(canvas, map_fn(p1.x, p1.y));
 }
 
 void Point_::write_to_DXF(Text_output& file, std::string_view layer_name) const

@@ -19,7 +19,7 @@ void Face3D_::Draw(Canvas& canvas, coord_convert map_fn) const
     }
     corners[n] = corners[0];
     if (filled)
-        canvas.fill_rings(corners, &n, 1, colour);
+        canvas.fill_rings(corners, &n, 1, canvas.shown_colour(colour));
     // The outline keeps the edge pixels the hollow face had, and the brush
     // of the main window's fill mode stays off the filled colour.
     for (int i = 0; i < n; ++i) {

@@ -137,7 +137,7 @@ void Hatch_::Draw(Canvas& canvas, coord_convert map_fn) const
     case Fill::solid: {
         const Ring_buffer& rings = mapped_rings(loops, map_fn);
         canvas.fill_rings(rings.points.data(), rings.sizes.data(), static_cast<int>(rings.sizes.size()),
-                          colour);
+                          canvas.shown_colour(colour));
         break;
     }
     case Fill::pattern:
@@ -182,7 +182,7 @@ void Hatch_::draw_pattern(Canvas& canvas, coord_convert map_fn) const
         if (family_spacing(on_screen) < 1.0) {
             const Ring_buffer& screen = mapped_rings(loops, map_fn);
             canvas.fill_rings(screen.points.data(), screen.sizes.data(),
-                              static_cast<int>(screen.sizes.size()), tinted(colour));
+                              static_cast<int>(screen.sizes.size()), tinted(canvas.shown_colour(colour)));
             return;
         }
         // Dashes too small to see draw as a continuous line.

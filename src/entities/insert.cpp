@@ -51,9 +51,23 @@ void Insert_::resolve_colour(std::int32_t layer_colour)
 
 void Insert_::Draw(Canvas& canvas, coord_convert map_fn) const
 {
-    Point_::Draw(canvas, map_fn);
+    if (!block_drawn) {
+        prepare_pen(canvas);
+        draw_cross(canvas, map_fn(p1.x, p1.y));
+    }
     for (int i = 0; i < num_attribs; ++i) {
         attribs[static_cast<std::size_t>(i)]->Draw(canvas, map_fn);
+    }
+}
+
+void Insert_::max_min_extents(Point3D& emax, Point3D& emin) const
+{
+    if (!block_drawn) {
+        Point_::max_min_extents(emax, emin);
+        return;
+    }
+    for (int i = 0; i < num_attribs; ++i) {
+        attribs[static_cast<std::size_t>(i)]->max_min_extents(emax, emin);
     }
 }
 

@@ -24,10 +24,15 @@ public:
     // Also the attributes': 256 takes the layer's colour, 0 the insert's own.
     void resolve_colour(std::int32_t layer_colour) override;
     void Draw(Canvas& canvas, coord_convert map_fn) const override;
+    // With its block drawn the reference is its block and attributes: no
+    // cross, and the insertion point is no part of its box.
+    void max_min_extents(Point3D& emax, Point3D& emin) const override;
     void write_to_DXF(Text_output& file, std::string_view layer_name) const override;
     std::string details() const override;
     const char* class_name() const override { return "Insert_"; }
 
     int num_attribs = 0;
+    // Its block's entities are drawn in its place (extended reading).
+    bool block_drawn = false;
     std::array<std::unique_ptr<Attrib_>, max_attribs> attribs;
 };

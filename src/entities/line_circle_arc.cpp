@@ -195,7 +195,7 @@ void Circle_::Draw(Canvas& canvas, coord_convert map_fn) const
     if (box.drawable()) {
         canvas.ellipse(box.a, box.b);
     } else {
-        canvas.set_pixel(box.a, colour);
+        canvas.set_pixel(box.a, canvas.shown_colour(colour));
     }
 }
 
@@ -239,7 +239,7 @@ void Arc_::Draw(Canvas& canvas, coord_convert map_fn) const
     prepare_pen(canvas);
     const Screen_box box = circle_box(p1, radius, map_fn);
     if (!box.drawable()) {
-        canvas.set_pixel(box.a, colour);
+        canvas.set_pixel(box.a, canvas.shown_colour(colour));
         return;
     }
     const Point3D start = point_on_circle(p1, radius, angle1);

@@ -40,8 +40,8 @@ void Text_::Draw(Canvas& canvas, coord_convert map_fn) const
     if (canvas.font_height() != text_px) {
         canvas.set_font_height(text_px);
     }
-    if (canvas.font_colour() != colour) {
-        canvas.set_font_colour(colour);
+    if (canvas.font_colour() != canvas.shown_colour(colour)) {
+        canvas.set_font_colour(canvas.shown_colour(colour));
     }
     put_text(canvas, map_fn(p1.x, p1.y));
 }

@@ -62,6 +62,20 @@ struct Text_frame {
     double vx = 0;
     double vy = -1;
 };
+
+// How POINT entities are marked. The classic mark is the 5-pixel cross; the
+// extended reading follows the header's $PDMODE and $PDSIZE.
+struct Point_style {
+    bool classic = true;
+    // 0 a dot, 1 nothing, 2 +, 3 x, 4 a tick upwards; +32 a circle, +64 a
+    // square around it.
+    std::int32_t mode = 0;
+    // World units when positive; a percentage of the view's height when
+    // negative; 5 per cent of it when zero.
+    double size = 0;
+    // The height of the view in pixels, for the relative sizes.
+    int view_height = 0;
+};
 enum class Font_face { serif, fixed };
 
 // The drawing operations the entities and the main window use. One real
@@ -144,4 +158,25 @@ public:
     {
         fill_rings(points, ring_sizes, ring_count, gradient.from);
     }
+
+    // --- State the entities read while drawing, kept here so that no canvas
+    // needs to change for it: how points are marked, and the background.
+    void set_point_style(const Point_style& style) { point_style_ = style; }
+    const Point_style& point_style() const { return point_style_; }
+    void set_dark_background(bool dark) { dark_background_ = dark; }
+    bool dark_background() const { return dark_background_; }
+    // The colour an entity of that colour shows in: on a dark background
+    // black (the contrasting colour 7) and white trade places.
+    Screen_colour shown_colour(Screen_colour colour) const
+    {
+        if (!dark_background_)
+            return colour;
+        if (colour == 0x000000)
+            return 0xFFFFFF;
+        return colour == 0xFFFFFF ? 0x000000 : colour;
+    }
+
+private:
+    Point_style point_style_;
+    bool dark_background_ = false;
 };

@@ -14,11 +14,15 @@ struct Paint_options {
     // Pass over entities that cannot reach the canvas's visible area; the
     // picture is the same either way.
     bool pass_over_hidden = true;
+    // How points are marked (the drawing's), and the background painted on.
+    Point_style point_style{};
+    bool dark_background = false;
 };
 
 // Paints entity lists the way the main window paints its drawing: serif face,
 // a black pen of width 1 (3 with thick lines), a hollow brush (solid black
 // with fill), then each list in the order given, its entities and, when asked,
-// its vertex marks. The lists are not owned.
+// its vertex marks. Lists of hidden layers are passed over. The lists are not
+// owned.
 void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const Paint_options& options,
                    coord_convert map_fn);

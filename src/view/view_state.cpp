@@ -104,6 +104,14 @@ bool Zoom_view::refit(Area_size area)
     return done;
 }
 
+void Zoom_view::set_fit_box(double x_min, double x_max, double y_min, double y_max)
+{
+    last_fit_.x_min = x_min;
+    last_fit_.x_max = x_max;
+    last_fit_.y_min = y_min;
+    last_fit_.y_max = y_max;
+}
+
 std::optional<Zoom_view::Scales> Zoom_view::zoomed_scales(double factor) const
 {
     if (!fitted_ || !usable_scale(factor))

@@ -72,6 +72,9 @@ public:
     // view the reset returns to stays that of the last fit. Does nothing
     // unless fitted; returns whether the view changed.
     bool refit(Area_size area);
+    // Changes the box that refit() fits (the drawing shows other layers now)
+    // without moving the view.
+    void set_fit_box(double x_min, double x_max, double y_min, double y_max);
 
     Screen_point coord_convert(double x, double y) const { return world_to_screen(view_, x, y); }
     Screen_point operator()(double x, double y) const { return coord_convert(x, y); }

@@ -62,6 +62,12 @@ void Drawing_area::redraw()
     update();
 }
 
+void Drawing_area::set_background(const QColor& colour)
+{
+    background_ = colour;
+    redraw();
+}
+
 void Drawing_area::draw_now(const std::function<void(Canvas&)>& draw)
 {
     if (picture_stale_ || picture_.size() != size())
@@ -90,7 +96,7 @@ void Drawing_area::render_picture()
         picture_ = QImage(size(), QImage::Format_RGB32);
     if (picture_.isNull())
         return;
-    picture_.fill(palette().color(QPalette::Window));
+    picture_.fill(background_.isValid() ? background_ : palette().color(QPalette::Window));
     if (on_render)
         draw_on_picture(on_render);
 }
@@ -170,14 +176,17 @@ QToolButton* Zoom_panel::make_zoom_button(const QPixmap& glyph)
 void Zoom_panel::fit_to_extents(int margin_x, int margin_y, double x_min, double x_max, double y_min,
                                 double y_max)
 {
-    mapping_.fit({paint_box->width(), paint_box->height()},
-                 Fit_request{margin_x, margin_y, x_min, x_max, y_min, y_max});
+    if (mapping_.fit({paint_box->width(), paint_box->height()},
+                     Fit_request{margin_x, margin_y, x_min, x_max, y_min, y_max}))
+        untouched_fit_ = mapping_.view();
 }
 
 void Zoom_panel::refit()
 {
-    if (mapping_.refit({paint_box->width(), paint_box->height()}))
+    if (mapping_.refit({paint_box->width(), paint_box->height()})) {
+        untouched_fit_ = mapping_.view();
         view_moved();
+    }
 }
 
 void Zoom_panel::zoom_about(Screen_point p, int steps)
@@ -437,6 +446,8 @@ bool Zoom_panel::eventFilter(QObject* watched, QEvent* event)
 void Zoom_panel::resizeEvent(QResizeEvent*)
 {
     lay_out();
+    if (untouched_fit_ && *untouched_fit_ == mapping_.view())
+        refit();
 }
 
 // The bottom strip spans the whole width; the right strip runs down to it; the

@@ -4,10 +4,12 @@
 #include "view/remembering_canvas.h"
 #include "view/view_state.h"
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -39,6 +41,10 @@ public:
     // Called with a canvas on the cleared picture whenever it is redrawn.
     std::function<void(Canvas&)> on_render;
 
+    // The colour the picture is cleared to; the window's own colour unless
+    // set (an invalid colour goes back to it). Redraws.
+    void set_background(const QColor& colour);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -48,6 +54,7 @@ private:
     void draw_on_picture(const std::function<void(Canvas&)>& draw);
 
     QImage picture_;
+    QColor background_;
     bool picture_stale_ = true;
     Canvas_settings settings_;
 };
@@ -65,7 +72,8 @@ private:
 // (zoom about the pointer), a drag with the middle button or, beyond the drag
 // distance, the left button (pan), and keys once it has focus: + and - zoom
 // about the centre, the arrows pan by a tenth of the area, Home fits the
-// last fitted box to the area's present size.
+// last fitted box to the area's present size. A resize fits again while the
+// view is still the one a fit made.
 class Zoom_panel : public QWidget {
 public:
     using Notify_event = std::function<void(QObject* sender)>;
@@ -95,6 +103,11 @@ public:
     // Fits the last fitted box into the drawing area as it is now; the reset
     // button still returns to the view of the last fit.
     void refit();
+    // The box Home fits from now on; the view stays.
+    void set_fit_box(double x_min, double x_max, double y_min, double y_max)
+    {
+        mapping_.set_fit_box(x_min, x_max, y_min, y_max);
+    }
     void centre_on(Screen_point p);
     // One step of a zoom button: out, in, or back to the last fit.
     void zoom_step(QToolButton* button);
@@ -159,6 +172,9 @@ private:
     void raise_notify(const Notify_event& event);
 
     Zoom_view mapping_;
+    // The view a fit made, while nothing has moved it since: a resize then
+    // fits again, so the drawing stays centred as the window grows.
+    std::optional<view_state> untouched_fit_;
     int h_position_ = scroll_middle;
     int v_position_ = scroll_middle;
 

@@ -1,4 +1,5 @@
 #include "app/cad_demo_form.h"
+#include "app/layer_panel.h"
 #include "app/tracking_form.h"
 #include "database/dxf_layer.h"
 #include "database/dxf_object.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QTextEdit>
@@ -737,4 +739,83 @@ TEST_F(Main_window, ShortcutsRunTheCommandsAndTheZoomButtonsExplainThemselves)
 
     QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
+}
+
+namespace {
+
+// Layer ON (red) holds a line along y = 0, layer OFF (off in the file, green)
+// one along y = 50 and layer INK (colour 7) one along y = 25.
+const char* const layered_file =
+    "0\nSECTION\n2\nTABLES\n"
+    "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nON\n70\n0\n62\n1\n0\nLAYER\n2\nOFF\n70\n0\n62\n-3\n"
+    "0\nLAYER\n2\nINK\n70\n0\n62\n7\n0\nENDTAB\n"
+    "0\nENDSEC\n"
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nLINE\n8\nON\n10\n0\n20\n0\n11\n100\n21\n0\n"
+    "0\nLINE\n8\nOFF\n10\n0\n20\n50\n11\n100\n21\n50\n"
+    "0\nLINE\n8\nINK\n10\n0\n20\n25\n11\n100\n21\n25\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+constexpr QRgb green = 0x00FF00;
+
+} // namespace
+
+TEST_F(Main_window, TheLayerListShowsAndHidesLayersAndTheBackground)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const Temp_file layered(layered_file, "layered.dxf");
+    load(layered);
+    Layer_panel& panel = *form->Layers;
+    QListWidget& list = *panel.layer_list;
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.item(0)->text(), "ON");
+    EXPECT_EQ(list.item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list.item(1)->text(), "OFF");
+    EXPECT_EQ(list.item(1)->checkState(), Qt::Unchecked); // as the file left it
+    EXPECT_EQ(Layer_panel::layer_swatch_colour(*form->loaded.drawing->layer("OFF"), false),
+              QColor(0, 255, 0));
+
+    // Fitted to what is shown: the lines at y = 0 and 25.
+    EXPECT_NEAR(form->Zoombox->view().centre_y, 12.5, 1e-9);
+    repaint_drawing();
+    EXPECT_EQ(pixel_at(50, 0), red);
+    EXPECT_NE(pixel_at(50, 50), green);
+
+    // Ticking OFF draws it at once; unticking ON hides it, and Home fits the rest.
+    list.item(1)->setCheckState(Qt::Checked);
+    list.item(0)->setCheckState(Qt::Unchecked);
+    settle();
+    form->Zoombox->paint_box->repaint();
+    EXPECT_EQ(pixel_at(50, 50), green);
+    EXPECT_NE(pixel_at(50, 0), red);
+    form->Zoombox->refit();
+    EXPECT_NEAR(form->Zoombox->view().centre_y, 37.5, 1e-9);
+
+    // Tracking passes over what is hidden.
+    form->Track_mouse->setChecked(true);
+    track_at(10, 0.5);
+    ASSERT_NE(form->hit_entity, nullptr);
+    EXPECT_NE(form->hit_entity->colour,
+              form->loaded.drawing->layer("ON")->entity_lists()[0]->entities()[0]->colour);
+    form->Track_mouse->setChecked(false);
+
+    // Show all ticks every box.
+    panel.show_all_button->click();
+    settle();
+    for (int i = 0; i < list.count(); ++i)
+        EXPECT_EQ(list.item(i)->checkState(), Qt::Checked) << i;
+    form->Zoombox->paint_box->repaint();
+    EXPECT_EQ(pixel_at(50, 0), red);
+
+    // The dark background: colour 7 turns white, and the choice is kept.
+    EXPECT_EQ(pixel_at(50, 25), 0x000000u);
+    panel.dark_background_box->setChecked(true);
+    settle();
+    form->Zoombox->paint_box->repaint();
+    EXPECT_EQ(pixel_at(50, 25), 0xFFFFFFu);
+    EXPECT_EQ(form->Zoombox->paint_box->picture().pixel(1, 1) & 0xFFFFFF,
+              Layer_panel::background_colour(true).rgb() & 0xFFFFFF);
+    new_window();
+    EXPECT_TRUE(form->Layers->dark_background());
+    form->Layers->dark_background_box->setChecked(false);
 }

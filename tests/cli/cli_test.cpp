@@ -70,8 +70,11 @@ TEST(CliInfo, LaterFilesMergeAndGrowTheExtents)
 {
     const nlohmann::json info = info_json(sample("floor_plan.dxf") + " " + sample("flange.dxf"));
     EXPECT_EQ(info["name"], "floor_plan.dxf");
-    EXPECT_EQ(info["extents"]["min"], nlohmann::json::array({-100, -62, 0}));
-    EXPECT_EQ(info["extents"]["max"], nlohmann::json::array({100, 50, 0}));
+    // What is drawn, beyond the flange's header box; the headers' box beside it.
+    EXPECT_EQ(info["extents"]["min"], nlohmann::json::array({-90, -62, 0}));
+    EXPECT_EQ(info["extents"]["max"], nlohmann::json::array({100, 60, 0}));
+    EXPECT_EQ(info["header_extents"]["min"], nlohmann::json::array({-100, -62, 0}));
+    EXPECT_EQ(info["header_extents"]["max"], nlohmann::json::array({100, 50, 0}));
     EXPECT_EQ(info["aspect_ratio"], 1.5); // the first file's
     std::vector<std::string> names;
     for (const auto& layer : info["layers"])
@@ -385,4 +388,39 @@ TEST(CliConvert, LaterEntityTypesOfRealDrawingsAreTheShapesEzdxfFinds)
     const Run_result check = run_shell("/usr/bin/python3 " + shell_quoted(DXFSCOPE_EZDXF_SHAPES) + " " +
                                        shell_quoted(DXFSCOPE_CLI) + arguments);
     EXPECT_EQ(check.status, 0) << check.out << check.err;
+}
+
+// Saved by the extended reading, each layer keeps its colour, off and frozen
+// included, and reads back hidden; --layer takes the named layers only. The
+// classic reading writes colour 0 as it always has.
+TEST(CliConvert, LayersKeepTheirColoursAndHiddenStateThroughASave)
+{
+    const Temp_file source(
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+        "0\nLAYER\n2\nRED\n70\n0\n62\n1\n0\nLAYER\n2\nOFF\n70\n0\n62\n-3\n"
+        "0\nLAYER\n2\nFROZEN\n70\n1\n62\n5\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n8\nRED\n11\n1\n0\nLINE\n8\nOFF\n11\n1\n0\nLINE\n8\nFROZEN\n11\n1\n"
+        "0\nENDSEC\n0\nEOF\n");
+    const Temp_file saved("");
+    const auto layers_of = [](const nlohmann::json& info) {
+        std::vector<std::string> layers;
+        for (const auto& layer : info["layers"])
+            layers.push_back(layer["name"].get<std::string>() + " " +
+                             std::to_string(layer["colour"].get<int>()) +
+                             (layer.value("hidden", false) ? " hidden" : ""));
+        return layers;
+    };
+    const std::string out = " -o " + shell_quoted(saved.path_string());
+    ASSERT_EQ(run_cli("convert " + shell_quoted(source.path_string()) + out).status, 0);
+    const nlohmann::json info = info_json(shell_quoted(saved.path_string()));
+    EXPECT_EQ(layers_of(info), (std::vector<std::string>{"RED 1", "OFF -3 hidden", "FROZEN 5 hidden"}));
+    EXPECT_EQ(info["hidden_layers"], 2);
+
+    ASSERT_EQ(run_cli("convert --layer OFF " + shell_quoted(source.path_string()) + out).status, 0);
+    EXPECT_EQ(layers_of(info_json(shell_quoted(saved.path_string()))),
+              (std::vector<std::string>{"OFF -3 hidden"}));
+
+    ASSERT_EQ(run_cli("convert --classic " + shell_quoted(source.path_string()) + out).status, 0);
+    EXPECT_EQ(layers_of(info_json("--classic " + shell_quoted(saved.path_string()))),
+              (std::vector<std::string>{"RED 0", "OFF 0", "FROZEN 0"}));
 }

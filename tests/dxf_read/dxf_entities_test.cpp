@@ -177,7 +177,8 @@ TEST(DxfEntities, AttributeColoursResolveThroughTheInsertAndItsLayer)
                                                                         {62, c.attribute_colour},
                                                                         {1, "v"},
                                                                         {2, "T"},
-                                                                        {0, "SEQEND"}})));
+                                                                        {0, "SEQEND"}})),
+                            {}, classic_reading);
         const auto& insert = dynamic_cast<const Insert_&>(*r.entities("A", "Insert_")[0]);
         ASSERT_EQ(insert.num_attribs, 1);
         EXPECT_EQ(insert.attribs[0]->colinx, c.resolved) << c.insert_colour << " " << c.attribute_colour;

@@ -55,7 +55,8 @@ void expect_point(const Point3D& point, double x, double y, double z)
 TEST(DxfReadFile, AFileWithoutBlocksReadsQuietly)
 {
     const Read_result r(section("HEADER", header_body) + section("TABLES", tables_body) +
-                        section("ENTITIES", entities_body) + eof);
+                            section("ENTITIES", entities_body) + eof,
+                        {}, classic_reading);
     EXPECT_TRUE(r.returned);
     EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Line_=1", "B:Circle_=1"}));
     EXPECT_TRUE(r.messages.empty());
@@ -96,7 +97,8 @@ TEST(DxfReadFile, ExtentsFromTheHeaderAreWidenedWhenOneIsTheOrigin)
     const Read_result r(
         section("HEADER",
                 dxf_text({{9, "$EXTMIN"}, {10, "0"}, {20, "0"}, {9, "$EXTMAX"}, {10, "100"}, {20, "50"}})) +
-        section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof);
+            section("TABLES", tables_body) + section("ENTITIES", entities_body) + eof,
+        {}, classic_reading);
     expect_point(r.max_extent, 100, 50, 0);
     expect_point(r.min_extent, -10, -10, 0);
     EXPECT_EQ(r.progress.events, (std::vector<std::string>{reading, reading, scanning, "hide"}));

@@ -47,6 +47,8 @@ struct Block_item {
     std::unique_ptr<Block_reference> reference;
     // The referenced block, found once every block is read; -1 when missing.
     int block_index = -1;
+    // The entity's own true colour (extended reading), or -1.
+    std::int32_t true_colour = -1;
 
     Block_item();
     Block_item(Block_item&&) noexcept;

@@ -3,6 +3,7 @@
 #include "database/dxf_layer.h"
 #include "dxf_read/abstract_entity.h"
 #include "entities/entity.h"
+#include "entities/insert.h"
 #include "entities/transformed_copy.h"
 
 #include <cmath>
@@ -118,14 +119,15 @@ void DXF_Reader::keep_in_block(int layer_index, std::unique_ptr<DXF_Entity> enti
     Block_item item;
     item.layer_index = layer_index;
     item.entity = std::move(entity);
+    item.true_colour = entity_true_colour_;
     blocks_.at(current_block_).items.push_back(std::move(item));
 }
 
 void DXF_Reader::show_block(int layer_index, Block_reference reference)
 {
     // An insert without a block name (as this program writes them) is only
-    // its point and attributes.
-    if (reference.name.empty())
+    // its point and attributes; one that is not drawn shows nothing.
+    if (reference.name.empty() || entity_in_paper_space_ || entity_invisible_)
         return;
     if (reading_blocks_) {
         if (current_block_ < 0)
@@ -215,7 +217,13 @@ void DXF_Reader::copy_block(const Block_definition& block, const Affine_transfor
             if (copy) {
                 if (copy->colinx == 0)
                     copy->setcolour(block_colour);
-                layers_[static_cast<std::size_t>(layer)]->add_entity_to_layer(std::move(copy));
+                if (auto* insert = dynamic_cast<Insert_*>(copy.get()))
+                    insert->block_drawn = item.reference && item.block_index >= 0;
+                DXF_Layer& target = *layers_[static_cast<std::size_t>(layer)];
+                DXF_Entity& filed = *copy;
+                const bool by_layer = filed.colinx == 256;
+                target.add_entity_to_layer(std::move(copy));
+                apply_extended_colour(filed, by_layer, item.true_colour, target);
             }
         }
         if (item.reference)

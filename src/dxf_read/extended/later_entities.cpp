@@ -57,6 +57,7 @@ std::unique_ptr<DXF_Entity> plane_arc_polyline(const Object_coordinates& ocs, co
 
 void DXF_Reader::read_later_group(abstract_entity& staging, std::int32_t code)
 {
+    take_common_group(code);
     switch (code) {
     case 7:
         staging.style.assign(current_value_view());

@@ -18,6 +18,7 @@ template <class On_pair> bool DXF_Reader::read_pairs_with(On_pair on_pair)
         if (code < 0)
             return false;
         try {
+            take_common_group(code);
             on_pair(code);
         } catch (const Unconvertible_value&) {
             // Counted; the field keeps what it had.

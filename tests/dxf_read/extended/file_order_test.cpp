@@ -167,8 +167,9 @@ TEST(ExtendedFileOrder, SectionsInAnyOrderAndEntitiesAloneAreRead)
     } cases[] = {
         {header + entities + tables + eof, {"A/1", "B/2"}},
         {entities + header + tables + eof, {"A/1", "B/2"}},
-        {entities + eof, {"A/0", "B/0"}},
-        {entities, {"A/0", "B/0"}},
+        // Layers no table gives are made as CAD programs make them: colour 7.
+        {entities + eof, {"A/7", "B/7"}},
+        {entities, {"A/7", "B/7"}},
     };
     for (const auto& c : cases) {
         const Read_result r(c.file);

@@ -1,0 +1,102 @@
+// The extended reading of what is drawn and in which colour: invisible and
+// paper-space entities, layers missing from the table, true colours and the
+// full colour index, and the extents of what is drawn. None of this runs
+// when the read options ask for the classic reading.
+
+#include "dxf_read/dxf_reader.h"
+
+#include "database/dxf_layer.h"
+#include "entities/aci_palette.h"
+#include "entities/insert.h"
+
+namespace {
+
+constexpr std::int32_t missing_layer_colour = 7;
+
+} // namespace
+
+void DXF_Reader::start_entity()
+{
+    entity_invisible_ = false;
+    entity_in_paper_space_ = false;
+    entity_true_colour_ = no_true_colour;
+}
+
+void DXF_Reader::take_common_group(std::int32_t code)
+{
+    switch (code) {
+    case 60:
+        entity_invisible_ = value_as_integer() == 1;
+        break;
+    case 67:
+        entity_in_paper_space_ = value_as_integer() == 1;
+        break;
+    case 420:
+        entity_true_colour_ = value_as_integer() & 0xFFFFFF;
+        break;
+    default:
+        break;
+    }
+}
+
+bool DXF_Reader::drop_entity_not_drawn()
+{
+    if (entity_in_paper_space_) {
+        if (!paper_space_reported_)
+            report("Paper space entities are not drawn");
+        paper_space_reported_ = true;
+        return true;
+    }
+    if (entity_invisible_) {
+        if (!invisible_reported_)
+            report("Invisible entities are not drawn");
+        invisible_reported_ = true;
+        return true;
+    }
+    return false;
+}
+
+int DXF_Reader::add_missing_layer(const std::string& name, bool without_table)
+{
+    // Told once: later entities find the layer made.
+    if (!without_table && name != "0")
+        report("Missing layer " + name);
+    const int index = add_layer(name);
+    layers_[static_cast<std::size_t>(index)]->layer_colour = missing_layer_colour;
+    return index;
+}
+
+void DXF_Reader::apply_extended_colour(DXF_Entity& entity, bool by_layer, std::int32_t true_colour,
+                                       const DXF_Layer& layer) const
+{
+    // The colour number is already resolved (by layer and by block) to the
+    // number the classic table showed; only the screen colour changes.
+    std::int32_t rgb = true_colour >= 0 ? true_colour : by_layer ? layer.true_colour : no_true_colour;
+    // Writers give colour 7 as true white too: it still contrasts with the
+    // background.
+    if (rgb == 0xFFFFFF && entity.colinx == 7)
+        rgb = no_true_colour;
+    entity.colour = rgb >= 0 ? true_colour_screen(rgb) : aci_screen_colour(entity.colinx);
+    if (auto* insert = dynamic_cast<Insert_*>(&entity)) {
+        for (int i = 0; i < insert->num_attribs; ++i) {
+            Attrib_& attribute = *insert->attribs[static_cast<std::size_t>(i)];
+            attribute.colour = aci_screen_colour(attribute.colinx);
+        }
+    }
+}
+
+void DXF_Reader::finish_extents()
+{
+    if (extents_usable(min_extent_, max_extent_) &&
+        !(points_equal(min_extent_, Point3D{}) && points_equal(max_extent_, Point3D{})))
+        header_extents_ = World_box{min_extent_, max_extent_};
+    else
+        header_extents_.reset();
+    std::optional<World_box> box = drawn_extents(layers_);
+    if (!box)
+        box = header_extents_;
+    if (!box)
+        box = World_box{};
+    min_extent_ = box->min;
+    max_extent_ = box->max;
+}
