@@ -48,7 +48,10 @@ TEST(CliInfo, JsonDescribesTheLoadedDrawing)
     EXPECT_EQ(walls[0]["open_polylines"], 0);
     EXPECT_EQ(walls[1]["name"], "Line_");
     EXPECT_EQ(walls[1]["lines"], 4);
-    EXPECT_EQ(info["extents"]["min"], nlohmann::json::array({0, -1.3, 0}));
+    // The lowest thing drawn: the descenders of the 0.35 high "12.00 m" at
+    // y = -1.2, a third of its height below its baseline.
+    EXPECT_EQ(info["extents"]["min"][0], 0);
+    EXPECT_NEAR(info["extents"]["min"][1].get<double>(), -1.2 - 0.35 / 3, 1e-9);
     EXPECT_EQ(info["extents"]["max"], nlohmann::json::array({12, 8, 0}));
     EXPECT_EQ(info["aspect_ratio"], 1.5);
     EXPECT_TRUE(info["errors"].empty());
@@ -71,7 +74,9 @@ TEST(CliInfo, LaterFilesMergeAndGrowTheExtents)
     const nlohmann::json info = info_json(sample("floor_plan.dxf") + " " + sample("flange.dxf"));
     EXPECT_EQ(info["name"], "floor_plan.dxf");
     // What is drawn, beyond the flange's header box; the headers' box beside it.
-    EXPECT_EQ(info["extents"]["min"], nlohmann::json::array({-90, -62, 0}));
+    // The flange's note (5 high at y = -62) reaches a third of its height lower.
+    EXPECT_EQ(info["extents"]["min"][0], -90);
+    EXPECT_NEAR(info["extents"]["min"][1].get<double>(), -62 - 5.0 / 3, 1e-9);
     EXPECT_EQ(info["extents"]["max"], nlohmann::json::array({100, 60, 0}));
     EXPECT_EQ(info["header_extents"]["min"], nlohmann::json::array({-100, -62, 0}));
     EXPECT_EQ(info["header_extents"]["max"], nlohmann::json::array({100, 50, 0}));
