@@ -31,16 +31,32 @@ constexpr std::array code_pages{
     Code_page{"BIG5", "BIG5"},        Code_page{"KSC5601", "CP949"},    Code_page{"JOHAB", "JOHAB"},
 };
 
+const iconv_t no_converter = reinterpret_cast<iconv_t>(-1);
+
+// The converters opened so far, closed when the program ends.
+struct Open_converters {
+    Open_converters() = default;
+    Open_converters(const Open_converters&) = delete;
+    Open_converters& operator=(const Open_converters&) = delete;
+    ~Open_converters()
+    {
+        for (const auto& [name, converter] : by_name)
+            if (converter != no_converter)
+                iconv_close(converter);
+    }
+    std::vector<std::pair<std::string, iconv_t>> by_name;
+};
+
 // One converter per page, opened at its first use and kept: texts are
 // converted again at every paint.
 iconv_t converter_for(const std::string& iconv_name)
 {
-    static std::vector<std::pair<std::string, iconv_t>> converters;
-    for (const auto& [name, converter] : converters)
+    static Open_converters converters;
+    for (const auto& [name, converter] : converters.by_name)
         if (name == iconv_name)
             return converter;
     const iconv_t converter = iconv_open("UTF-8", iconv_name.c_str());
-    converters.emplace_back(iconv_name, converter);
+    converters.by_name.emplace_back(iconv_name, converter);
     return converter;
 }
 
@@ -62,7 +78,7 @@ std::string text_in_code_page(std::string_view bytes, const std::string& iconv_n
     if (iconv_name.empty())
         return display_text(bytes);
     const iconv_t converter = converter_for(iconv_name);
-    if (converter == reinterpret_cast<iconv_t>(-1))
+    if (converter == no_converter)
         return display_text(bytes);
     iconv(converter, nullptr, nullptr, nullptr, nullptr); // back to the initial state
     std::string out(bytes.size() * 4 + 4, '\0');
