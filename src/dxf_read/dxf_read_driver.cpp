@@ -77,6 +77,12 @@ bool DXF_Reader::read_file()
     } catch (const std::bad_alloc&) {
         hide_thinking();
         warn_out_of_memory();
+    } catch (const Unconvertible_value&) {
+        // A value read where no pair loop passes it over: the read ends there,
+        // with what it has, instead of the value ending the program.
+        hide_thinking();
+        prompts().system_message_box("DXF Read Error", "Invalid value at " + position_text(line_number()),
+                                     Prompt_buttons::ok, Prompt_icon::exclamation);
     } catch (...) {
         // Not ours to report (a file that cannot be read): the caller shows
         // it, with no box left standing.

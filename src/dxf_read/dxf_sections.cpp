@@ -169,10 +169,14 @@ bool DXF_Reader::read_layer_table()
         } else if ((group_code_ == 70 || group_code_ == 420) && in_entry && entry_layer >= 0 &&
                    !options_.classic) {
             DXF_Layer& layer = *layers_[static_cast<std::size_t>(entry_layer)];
-            if (group_code_ == 70)
-                layer.frozen = (value_as_integer() & 1) != 0;
-            else
-                layer.true_colour = value_as_integer() & 0xFFFFFF;
+            try {
+                if (group_code_ == 70)
+                    layer.frozen = (value_as_integer() & 1) != 0;
+                else
+                    layer.true_colour = value_as_integer() & 0xFFFFFF;
+            } catch (const Unconvertible_value&) {
+                continue; // counted; the layer keeps what it had
+            }
             layer.shown = !layer.hidden_in_file();
         } else if (group_code_ == 62 && in_entry) {
             std::int32_t colour = 0;

@@ -154,6 +154,16 @@ TEST(Visibility, OffAndFrozenLayersAreReadButHidden)
         EXPECT_TRUE(layer->shown) << layer->name;
 }
 
+TEST(Visibility, LayerFlagsThatAreNoNumbersAreCountedAndTheReadGoesOn)
+{
+    // Found by fuzzing: the value used to end the program.
+    const Read_result r(layer_table({{"A", "1", "x"}, {"B", "2", "0", "y"}}) +
+                        entities(circle("A", "0", "0", "1") + circle("B", "5", "0", "1")));
+    EXPECT_EQ(r.contents(), (std::vector<std::string>{"A:Circle_=1", "B:Circle_=1"}));
+    EXPECT_TRUE(layer_named(r, "A").shown);
+    EXPECT_EQ(layer_named(r, "B").layer_colour, 2);
+}
+
 TEST(Visibility, InvisibleAndPaperSpaceEntitiesAreNotDrawn)
 {
     const std::string table = layer_table({{"A", "1"}});
