@@ -48,6 +48,23 @@ public:
     void set_pixel(Screen_point p, Screen_colour colour) override { target_.set_pixel(p, colour); }
     std::optional<Pixel_area> visible_area() const override { return target_.visible_area(); }
 
+    // The operations with a default body too: the defaults would draw a
+    // lesser picture than the target can.
+    void text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override
+    {
+        target_.text_framed(frame, font_name, utf8);
+    }
+    void fill_rings(const Screen_point* points, const int* ring_sizes, int ring_count,
+                    Screen_colour colour) override
+    {
+        target_.fill_rings(points, ring_sizes, ring_count, colour);
+    }
+    void fill_rings_with_gradient(const Screen_point* points, const int* ring_sizes, int ring_count,
+                                  const Gradient& gradient) override
+    {
+        target_.fill_rings_with_gradient(points, ring_sizes, ring_count, gradient);
+    }
+
 private:
     Canvas& target_;
     Canvas_settings& settings_;

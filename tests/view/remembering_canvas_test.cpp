@@ -38,3 +38,38 @@ TEST(Remembering_canvas, AppliesTheLastSettingsFirstAndRecordsNewOnes)
     const std::vector<std::string>& calls = second.calls;
     EXPECT_NE(std::find(calls.begin(), calls.end(), "brush solid 0x000000"), calls.end());
 }
+
+namespace {
+
+// Records the operations whose default body would hide a missing forward.
+class Filling_canvas : public Recording_canvas {
+public:
+    void text_framed(const Text_frame&, std::string_view font_name, std::string_view utf8) override
+    {
+        calls.push_back("framed " + std::string(font_name) + " " + std::string(utf8));
+    }
+    void fill_rings(const Screen_point*, const int*, int ring_count, Screen_colour) override
+    {
+        calls.push_back("fill " + std::to_string(ring_count));
+    }
+    void fill_rings_with_gradient(const Screen_point*, const int*, int ring_count, const Gradient&) override
+    {
+        calls.push_back("gradient " + std::to_string(ring_count));
+    }
+};
+
+} // namespace
+
+TEST(Remembering_canvas, ForwardsTheOperationsThatHaveDefaultBodies)
+{
+    Canvas_settings settings;
+    Filling_canvas target;
+    Remembering_canvas canvas(target, settings);
+    const Screen_point ring[] = {{0, 0}, {4, 0}, {4, 4}};
+    const int sizes[] = {3};
+    canvas.text_framed(Text_frame{}, "arial.ttf", "Hi");
+    canvas.fill_rings(ring, sizes, 1, 0x0000FF);
+    canvas.fill_rings_with_gradient(ring, sizes, 1, Canvas::Gradient{});
+    const std::vector<std::string> tail(target.calls.end() - 3, target.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"framed arial.ttf Hi", "fill 1", "gradient 1"}));
+}
