@@ -63,11 +63,27 @@ struct Entity_reach {
     }
     void add_text(const Text_& text)
     {
+        if (text.placement) {
+            // Placed by its baseline, in any direction: its drawn box says
+            // where it reaches.
+            add_extents(text);
+            return;
+        }
         add(text.p1.x, text.p1.y);
         if (!std::isfinite(text.height))
             finite = false;
         text_height = std::max(text_height, std::abs(text.height));
         text_length = std::max(text_length, static_cast<std::uint32_t>(text.textstr.size()));
+    }
+    void add_extents(const DXF_Entity& entity)
+    {
+        Point3D emax = make_point3D(-infinity, -infinity, -infinity);
+        Point3D emin = make_point3D(infinity, infinity, infinity);
+        entity.max_min_extents(emax, emin);
+        if (emin.x <= emax.x && emin.y <= emax.y) {
+            add(emin.x, emin.y);
+            add(emax.x, emax.y);
+        }
     }
     bool usable() const { return finite && min_x <= max_x && min_y <= max_y; }
 };
@@ -101,13 +117,7 @@ Entity_reach reach_of(const DXF_Entity& entity)
         reach.add(mapped.min_x, mapped.min_y);
         reach.add(mapped.max_x, mapped.max_y);
     }
-    Point3D emax = make_point3D(-infinity, -infinity, -infinity);
-    Point3D emin = make_point3D(infinity, infinity, infinity);
-    entity.max_min_extents(emax, emin);
-    if (emin.x <= emax.x && emin.y <= emax.y) {
-        reach.add(emin.x, emin.y);
-        reach.add(emax.x, emax.y);
-    }
+    reach.add_extents(entity);
     if (const auto* circle = dynamic_cast<const Circle_*>(&entity)) {
         reach.add(circle->p1.x - circle->radius, circle->p1.y - circle->radius);
         reach.add(circle->p1.x + circle->radius, circle->p1.y + circle->radius);

@@ -243,3 +243,31 @@ TEST(Paint_pixels, a_list_spanning_the_whole_double_range_paints_as_the_plain_pa
 }
 
 } // namespace
+
+// Texts placed by their baseline run in any direction from their point (right
+// aligned: to its left), so the index must take their drawn box.
+TEST(Paint_pixels, placed_texts_paint_alike_fast_and_plain)
+{
+    for (unsigned seed = 1; seed <= 2; ++seed) {
+        Random_drawing random(seed);
+        auto list = std::make_unique<Entity_List>("List_texts");
+        // Enough texts that whole leaves of the index lie off the view.
+        for (int i = 3000; i > 0; --i) {
+            const Point3D p = random.point();
+            const std::string shown = random.text();
+            const double height = random.size() / 5;
+            Text_groups groups;
+            groups.horizontal = random.pick(3); // left, centre, right
+            groups.vertical = random.pick(4);   // baseline to top
+            groups.rotation_degrees = random.pick(360);
+            groups.alignment_point = p;
+            auto text = std::make_unique<Text_>(p, shown, height, random.colour());
+            text->placement = std::make_unique<const Text_placement>(place_text(groups, p, height, shown));
+            list->add_entity_to_list(std::move(text));
+        }
+        std::vector<std::unique_ptr<Entity_List>> lists;
+        lists.push_back(std::move(list));
+        for (int v = 0; v < 4; ++v)
+            expect_same_pixels(pointers(lists), random.view(), "seed " + std::to_string(seed));
+    }
+}
