@@ -151,6 +151,8 @@ int run_render(const Render_options& options)
         paint_options.point_style = loaded.drawing->point_style;
     paint_options.point_style.view_height = options.size.height;
     paint_options.dark_background = options.dark_background;
+    paint_options.pixels_per_unit = view.view().scale_x;
+    paint_options.lineweights = options.lineweights;
     const Paint_job paint = [&](Canvas& canvas) {
         if (fitted)
             paint_drawing(canvas, lists, paint_options, view);

@@ -157,8 +157,10 @@ void DXF_Reader::file_entity(int layer_index, std::unique_ptr<DXF_Entity> entity
     DXF_Entity& filed = *entity;
     const bool by_layer = filed.colinx == 0 || filed.colinx == 256;
     layer.add_entity_to_layer(std::move(entity));
-    if (!options_.classic)
+    if (!options_.classic) {
         apply_extended_colour(filed, by_layer, entity_true_colour_, layer);
+        keep_line_style(layer, filed, entity_line_, nullptr);
+    }
 }
 
 namespace {
@@ -209,6 +211,8 @@ bool DXF_Reader::read_insert()
         read_entity_and_layer(index, options_.classic ? nullptr : &reference);
     if (!staging)
         return false;
+    // Its attributes' groups must not become its own.
+    const Line_spec insert_line = entity_line_;
     bool ok = true;
     std::vector<std::unique_ptr<Attrib_>> attributes;
     if (staging->attflag == 1) {
@@ -240,6 +244,7 @@ bool DXF_Reader::read_insert()
         if (ok && pair_pushed_back_)
             next_group_code();
     }
+    entity_line_ = insert_line;
     auto insert = std::make_unique<Insert_>(staging->points[0], staging->colour, attributes);
     // Its block draws it; the insertion cross stands only for a reference
     // without a block (one inside a block is settled when its copy is made).
@@ -264,6 +269,8 @@ bool DXF_Reader::read_polyline()
     if (!read_entity_pairs(staging))
         return false;
     const int index = layer_for_entity(staging.layer);
+    // Its vertices' groups must not become its own.
+    const Line_spec polyline_line = entity_line_;
 
     // One record serves every vertex, so a vertex without a coordinate keeps
     // the one of the vertex before it.
@@ -308,6 +315,7 @@ bool DXF_Reader::read_polyline()
     }
     // The SEQEND put back after a vertex is taken now; a SEQEND read directly
     // (a polyline without vertices) has been taken already.
+    entity_line_ = polyline_line;
     bool result = false;
     if (ended_by_seqend)
         result = pair_pushed_back_ ? next_group_code() == 0 : group_code_ == 0;

@@ -4,6 +4,7 @@
 #include "dxf_read/abstract_entity.h"
 #include "entities/entity.h"
 #include "entities/insert.h"
+#include "entities/line_style.h"
 #include "entities/transformed_copy.h"
 
 #include <cmath>
@@ -120,6 +121,7 @@ void DXF_Reader::keep_in_block(int layer_index, std::unique_ptr<DXF_Entity> enti
     item.layer_index = layer_index;
     item.entity = std::move(entity);
     item.true_colour = entity_true_colour_;
+    item.line = entity_line_;
     blocks_.at(current_block_).items.push_back(std::move(item));
 }
 
@@ -129,6 +131,7 @@ void DXF_Reader::show_block(int layer_index, Block_reference reference)
     // its point and attributes; one that is not drawn shows nothing.
     if (reference.name.empty() || entity_in_paper_space_ || entity_invisible_)
         return;
+    reference.line = entity_line_;
     if (reading_blocks_) {
         if (current_block_ < 0)
             return;
@@ -139,7 +142,7 @@ void DXF_Reader::show_block(int layer_index, Block_reference reference)
         return;
     }
     expand_reference(reference, blocks_.find(reference.name), Affine_transform{}, layer_index,
-                     layers_[static_cast<std::size_t>(layer_index)]->layer_colour, 0);
+                     layers_[static_cast<std::size_t>(layer_index)]->layer_colour, nullptr, 0);
 }
 
 void DXF_Reader::count_expansion()
@@ -159,7 +162,7 @@ void DXF_Reader::report_missing_block(const std::string& name)
 
 void DXF_Reader::expand_reference(const Block_reference& reference, int block_index,
                                   const Affine_transform& outer, int landing_layer, std::int32_t outer_colour,
-                                  int depth)
+                                  const Line_style* outer_line, int depth)
 {
     if (expansion_cut_)
         return;
@@ -187,6 +190,9 @@ void DXF_Reader::expand_reference(const Block_reference& reference, int block_in
         colour = outer_colour;
     else if (colour == 256)
         colour = layers_[static_cast<std::size_t>(landing_layer)]->layer_colour;
+    // Line styles the same way: what the block's entities drawn by block take.
+    const Line_style line =
+        resolve_line_style(reference.line, *layers_[static_cast<std::size_t>(landing_layer)], outer_line);
 
     const Expanding_mark mark(block);
     const std::int32_t rows = std::max(1, reference.rows);
@@ -200,13 +206,14 @@ void DXF_Reader::expand_reference(const Block_reference& reference, int block_in
                 report("Block " + block.name + " placed beyond the number range");
                 return;
             }
-            copy_block(block, placement, landing_layer, colour, depth);
+            copy_block(block, placement, landing_layer, colour, line, depth);
         }
     }
 }
 
 void DXF_Reader::copy_block(const Block_definition& block, const Affine_transform& placement,
-                            int landing_layer, std::int32_t block_colour, int depth)
+                            int landing_layer, std::int32_t block_colour, const Line_style& block_line,
+                            int depth)
 {
     for (const Block_item& item : block.items) {
         // Layer "0" in a block is whatever layer the reference lands on.
@@ -224,9 +231,11 @@ void DXF_Reader::copy_block(const Block_definition& block, const Affine_transfor
                 const bool by_layer = filed.colinx == 256;
                 target.add_entity_to_layer(std::move(copy));
                 apply_extended_colour(filed, by_layer, item.true_colour, target);
+                keep_line_style(target, filed, item.line, &block_line);
             }
         }
         if (item.reference)
-            expand_reference(*item.reference, item.block_index, placement, layer, block_colour, depth + 1);
+            expand_reference(*item.reference, item.block_index, placement, layer, block_colour, &block_line,
+                             depth + 1);
     }
 }
