@@ -63,6 +63,8 @@ std::optional<Image_size> parse_image_size(std::string_view text);
 // The picture format named by the file's extension (.png or .svg, any letter
 // case); nothing for any other name.
 std::optional<Picture_format> picture_format_of(std::string_view file_name);
+// The picture format named by --format ("png" or "svg").
+std::optional<Picture_format> picture_format_named(std::string_view name);
 
 // Each returns the process's exit status.
 int run_info(const Info_options& options);

@@ -87,22 +87,23 @@ int main(int argc, char** argv)
     CLI::App* render_command =
         app.add_subcommand("render", "Load the files and draw every entity list as a PNG or SVG picture.");
     render_command->add_option("FILE", render.files, files_help)->required();
+    std::string render_format;
     render_command->add_option("-o,--output", render.output, "The picture to write: OUT.png or OUT.svg")
-        ->required()
-        ->check(CLI::Validator(
-            [](const std::string& name) {
-                return picture_format_of(name) ? std::string() : "the picture must end in .png or .svg";
-            },
-            "OUT.png|OUT.svg"));
+        ->required();
     render_command
-        ->add_option("--size", render_size, "Picture width and height in pixels, WxH (default 1600x1200)")
+        ->add_option("--format", render_format,
+                     "png or svg, whatever the output's name (thumbnail makers pass names of their own)")
+        ->check(CLI::IsMember({"png", "svg"}));
+    render_command
+        ->add_option("--size", render_size,
+                     "Picture width and height in pixels, WxH, or N for a square (default 1600x1200)")
         ->check(CLI::Validator(
             [](const std::string& text) {
                 return parse_image_size(text)
                            ? std::string()
-                           : "expected WxH, each from 1 to " + std::to_string(max_image_side);
+                           : "expected WxH or N, each from 1 to " + std::to_string(max_image_side);
             },
-            "WxH"));
+            "WxH|N"));
     render_command->add_flag("--thick", render.thick_lines, "Draw with a pen 3 pixels wide");
     render_command->add_flag("--lineweights", render.lineweights,
                              "Draw lines as wide as their lineweights (96 dots per inch)");
@@ -117,6 +118,8 @@ int main(int argc, char** argv)
 
     try {
         app.parse(argc, argv);
+        if (render_command->parsed() && render_format.empty() && !picture_format_of(render.output))
+            throw CLI::ValidationError("--output", "the picture must end in .png or .svg, or give --format");
     } catch (const CLI::Success& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
@@ -136,7 +139,8 @@ int main(int argc, char** argv)
         if (info_command->parsed())
             return run_info(info);
         if (render_command->parsed()) {
-            render.format = *picture_format_of(render.output);
+            render.format = render_format.empty() ? *picture_format_of(render.output)
+                                                  : *picture_format_named(render_format);
             render.size = *parse_image_size(render_size);
             render.dark_background = background == "dark";
             return run_render(render);

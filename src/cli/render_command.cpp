@@ -96,8 +96,13 @@ void write_svg(const std::string& path, Image_size size, std::string_view title,
 std::optional<Image_size> parse_image_size(std::string_view text)
 {
     const std::size_t x = text.find_first_of("xX");
-    if (x == std::string_view::npos)
-        return std::nullopt;
+    if (x == std::string_view::npos) {
+        // One number: a square, as thumbnail makers ask for.
+        const std::optional<int> side = image_side(text);
+        if (!side)
+            return std::nullopt;
+        return Image_size{*side, *side};
+    }
     const std::optional<int> width = image_side(text.substr(0, x));
     const std::optional<int> height = image_side(text.substr(x + 1));
     if (!width || !height)
@@ -117,6 +122,15 @@ std::optional<Picture_format> picture_format_of(std::string_view file_name)
     if (extension == ".png")
         return Picture_format::png;
     if (extension == ".svg")
+        return Picture_format::svg;
+    return std::nullopt;
+}
+
+std::optional<Picture_format> picture_format_named(std::string_view name)
+{
+    if (name == "png")
+        return Picture_format::png;
+    if (name == "svg")
         return Picture_format::svg;
     return std::nullopt;
 }

@@ -240,6 +240,22 @@ TEST(CliText, ControlCharactersOfTheFileAreShownEscaped)
     EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
 }
 
+TEST(CliText, CoordinatesKeepTheirDigitsAndCountsTheirNumber)
+{
+    Temp_file survey("0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n5401234.567\n20\n52.123456789\n"
+                     "0\nENDSEC\n0\nEOF\n");
+    const std::string out = run_cli("info " + shell_quoted(survey.path_string())).out;
+    EXPECT_NE(out.find("Point_: 1 entity, 1 vertex, 0 lines,"), std::string::npos) << out;
+    EXPECT_NE(out.find("Extents: min (5401234.567,\t52.123456789,\t0)"), std::string::npos) << out;
+
+    // A read that fails shows its error, not extents of what it did not read.
+    Temp_file cut("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\nx\n");
+    const Run_result failed = run_cli("info --classic " + shell_quoted(cut.path_string()));
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out.find("Extents"), std::string::npos) << failed.out;
+    EXPECT_NE(failed.out.find("Errors: "), std::string::npos) << failed.out;
+}
+
 TEST(CliUsage, AFileNameStartingWithADashGetsAHint)
 {
     const Run_result result = run_cli("info -plan.dxf");

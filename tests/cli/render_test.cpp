@@ -14,6 +14,10 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
+#include <fstream>
+#include <sstream>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -346,7 +350,8 @@ TEST(Cli_render, exit_statuses_and_nothing_half_written)
         {"render " + in + " -o " + quoted_path(folder / "no-such-folder" / "out.png"), 1},
         {"render " + in + " -o " + quoted_path(folder / "out.jpg"), 2},
         {"render " + in + " -o " + quoted_path(folder / "out.png") + " --size 0x10", 2},
-        {"render " + in + " -o " + quoted_path(folder / "out.png") + " --size 640", 2},
+        {"render " + in + " -o " + quoted_path(folder / "out.png") + " --size 640x", 2},
+        {"render " + in + " -o " + quoted_path(folder / "out.png") + " --format jpg", 2},
         {"render " + in, 2},
         {"render -o " + quoted_path(folder / "out.png"), 2},
     };
@@ -415,3 +420,79 @@ TEST(Cli_render, svg_stays_well_formed_whatever_the_names_and_texts_hold)
         EXPECT_EQ(title.toStdString(), c.title);
     }
 }
+
+namespace {
+
+// The desktop's thumbnail makers read the entry's Exec line, put the size,
+// the input and a temporary output name of their own (without an extension)
+// in its fields, and run it with the program found on PATH.
+struct Thumbnailer_entry {
+    std::string try_exec;
+    std::vector<std::string> exec;
+    std::string mime_types;
+};
+
+Thumbnailer_entry read_thumbnailer_entry()
+{
+    std::ifstream file(DXFSCOPE_THUMBNAILER);
+    Thumbnailer_entry entry;
+    for (std::string line; std::getline(file, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const std::string value = line.substr(equals + 1);
+        if (key == "TryExec") {
+            entry.try_exec = value;
+        } else if (key == "MimeType") {
+            entry.mime_types = value;
+        } else if (key == "Exec") {
+            std::istringstream words(value);
+            for (std::string word; words >> word;)
+                entry.exec.push_back(word);
+        }
+    }
+    return entry;
+}
+
+Run_result run_thumbnailer(const Thumbnailer_entry& entry, const fs::path& input, const fs::path& output,
+                           int size)
+{
+    std::string command =
+        "PATH=" + shell_quoted(fs::path(DXFSCOPE_CLI).parent_path().string()) + ":\"$PATH\"";
+    for (const std::string& word : entry.exec) {
+        std::string field = word;
+        if (word == "%i")
+            field = input.string();
+        else if (word == "%o")
+            field = output.string();
+        else if (word == "%s")
+            field = std::to_string(size);
+        command += " " + shell_quoted(field);
+    }
+    return run_shell(command);
+}
+
+TEST(Cli_render, the_thumbnailer_entry_draws_a_square_png_and_nothing_for_a_bad_file)
+{
+    const Thumbnailer_entry entry = read_thumbnailer_entry();
+    ASSERT_FALSE(entry.exec.empty());
+    EXPECT_EQ(entry.try_exec, "dxfscope-cli");
+    EXPECT_NE(entry.mime_types.find("image/vnd.dxf;"), std::string::npos);
+
+    const Temp_file drawing(red_cross);
+    const fs::path thumbnail = drawing.folder() / "thumbnail-output";
+    const Run_result run = run_thumbnailer(entry, drawing.path(), thumbnail, 128);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QImage image(QString::fromStdString(thumbnail.string()), "PNG");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(128, 128));
+    EXPECT_NE(image.pixelColor(64, 64), image.pixelColor(2, 2)) << "the cross is drawn";
+
+    const Temp_file bad("not a drawing at all\n", "bad.dxf");
+    const fs::path nothing = bad.folder() / "thumbnail-of-bad";
+    EXPECT_NE(run_thumbnailer(entry, bad.path(), nothing, 128).status, 0);
+    EXPECT_FALSE(fs::exists(nothing));
+}
+
+} // namespace
