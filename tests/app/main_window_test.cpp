@@ -819,3 +819,31 @@ TEST_F(Main_window, TheLayerListShowsAndHidesLayersAndTheBackground)
     EXPECT_TRUE(form->Layers->dark_background());
     form->Layers->dark_background_box->setChecked(false);
 }
+
+// "Lineweights" is off at each start; ticked, the drawing shows each line as
+// wide as its lineweight (2.11 mm: 8 pixels), at once.
+TEST_F(Main_window, TheLineweightsBoxWidensLinesAtOnce)
+{
+    const Temp_file weighted("0\nSECTION\n2\nENTITIES\n"
+                             "0\nLINE\n8\n0\n370\n211\n10\n0\n20\n0\n11\n100\n21\n0\n"
+                             "0\nLINE\n8\n0\n10\n0\n20\n50\n11\n100\n21\n50\n"
+                             "0\nENDSEC\n0\nEOF\n",
+                             "weighted.dxf");
+    load(weighted);
+    EXPECT_FALSE(form->Layers->lineweights_box->isChecked());
+    repaint_drawing();
+    const Screen_point centre = screen_of(50, 0);
+    // Against the background a little above the line.
+    const auto inked = [&](int dy) {
+        const QImage& picture = form->Zoombox->paint_box->picture();
+        return picture.pixel(centre.X, centre.Y + dy) != picture.pixel(centre.X, centre.Y - 15);
+    };
+    EXPECT_TRUE(inked(0));
+    EXPECT_FALSE(inked(3));
+    form->Layers->lineweights_box->setChecked(true);
+    settle();
+    form->Zoombox->paint_box->repaint();
+    EXPECT_TRUE(inked(3));
+    EXPECT_FALSE(inked(6));
+    form->Layers->lineweights_box->setChecked(false);
+}
