@@ -226,9 +226,9 @@ private:
     void keep_in_block(int layer_index, std::unique_ptr<DXF_Entity> entity);
     bool read_block_entity(std::string_view type);
     void expand_reference(const Block_reference& reference, int block_index, const Affine_transform& outer,
-                          int landing_layer, std::int32_t outer_colour, int depth);
+                          int landing_layer, Block_colour outer_colour, int depth);
     void copy_block(const Block_definition& block, const Affine_transform& placement, int landing_layer,
-                    std::int32_t block_colour, int depth);
+                    Block_colour block_colour, int depth);
     void count_expansion();
     void report_missing_block(const std::string& name);
 
