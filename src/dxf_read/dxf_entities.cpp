@@ -157,8 +157,11 @@ void DXF_Reader::file_entity(int layer_index, std::unique_ptr<DXF_Entity> entity
     DXF_Entity& filed = *entity;
     const bool by_layer = filed.colinx == 0 || filed.colinx == 256;
     layer.add_entity_to_layer(std::move(entity));
-    if (!options_.classic)
+    if (!options_.classic) {
         apply_extended_colour(filed, by_layer, entity_true_colour_, layer);
+        if (by_layer)
+            note_by_layer_on_made_layer(filed, layer_index, entity_true_colour_);
+    }
 }
 
 namespace {

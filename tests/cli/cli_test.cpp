@@ -400,14 +400,13 @@ TEST(CliConvert, LaterEntityTypesOfRealDrawingsAreTheShapesEzdxfFinds)
 // classic reading writes colour 0 as it always has.
 TEST(CliConvert, LayersKeepTheirColoursAndHiddenStateThroughASave)
 {
-    const Temp_file source(
-        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
-        "0\nLAYER\n2\nRED\n70\n0\n62\n1\n0\nLAYER\n2\nOFF\n70\n0\n62\n-3\n"
-        "0\nLAYER\n2\nFROZEN\n70\n1\n62\n5\n0\nLAYER\n2\nTRUE\n62\n2\n420\n1193046\n"
-        "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
-        "0\nLINE\n8\nRED\n11\n1\n0\nLINE\n8\nOFF\n11\n1\n0\nLINE\n8\nFROZEN\n11\n1\n"
-        "0\nLINE\n8\nTRUE\n11\n1\n"
-        "0\nENDSEC\n0\nEOF\n");
+    const Temp_file source("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+                           "0\nLAYER\n2\nRED\n70\n0\n62\n1\n0\nLAYER\n2\nOFF\n70\n0\n62\n-3\n"
+                           "0\nLAYER\n2\nFROZEN\n70\n1\n62\n5\n0\nLAYER\n2\nTRUE\n62\n2\n420\n1193046\n"
+                           "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n8\nRED\n11\n1\n0\nLINE\n8\nOFF\n11\n1\n0\nLINE\n8\nFROZEN\n11\n1\n"
+                           "0\nLINE\n8\nTRUE\n11\n1\n"
+                           "0\nENDSEC\n0\nEOF\n");
     const Temp_file saved("");
     const auto layers_of = [](const nlohmann::json& info) {
         std::vector<std::string> layers;

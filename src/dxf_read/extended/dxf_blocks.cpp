@@ -236,6 +236,8 @@ void DXF_Reader::copy_block(const Block_definition& block, const Affine_transfor
                 const bool by_layer = filed.colinx == 256;
                 target.add_entity_to_layer(std::move(copy));
                 apply_extended_colour(filed, by_layer, true_colour, target);
+                if (by_layer)
+                    note_by_layer_on_made_layer(filed, layer, true_colour);
             }
         }
         if (item.reference)

@@ -121,6 +121,30 @@ TEST(Visibility, LayersMissingFromTheTableAreMadeAndToldOnce)
     EXPECT_EQ(r.layers.back()->layer_colour, 7);
 }
 
+TEST(Visibility, ATableAfterTheEntitiesGivesItsLayersTheirColourAndState)
+{
+    // Sections are read in file order: the entities come first.
+    const std::string body =
+        circle("L", "0", "0", "1") + dxf_text({{0, "CIRCLE"}, {8, "L"}, {62, "3"}, {40, "1"}}) +
+        circle("OFF", "5", "0", "1") + circle("LOST", "9", "0", "1") + circle("LOST", "9", "0", "2");
+    const std::string table = layer_table({{"L", "1", "0", "255"}, {"OFF", "-2"}});
+    const Read_result r(section("ENTITIES", body) + table + dxf_text({{0, "EOF"}}));
+    EXPECT_EQ(std::vector<std::string>(r.messages.begin(), r.messages.end()),
+              (std::vector<std::string>{"Missing layer LOST"}));
+    EXPECT_EQ(layer_named(r, "L").layer_colour, 1);
+    const auto& on_l = r.entities("L", "Circle_");
+    ASSERT_EQ(on_l.size(), 2u);
+    EXPECT_EQ(on_l[0]->colinx, 1);
+    EXPECT_EQ(on_l[0]->colour, true_colour_screen(255)); // the table's true colour
+    EXPECT_EQ(on_l[1]->colinx, 3);
+    EXPECT_EQ(on_l[1]->colour, aci_screen_colour(3));
+    EXPECT_FALSE(layer_named(r, "OFF").shown);
+    EXPECT_EQ(r.entities("OFF", "Circle_")[0]->colinx, -2);
+    EXPECT_EQ(layer_named(r, "LOST").layer_colour, 7);
+    // What is drawn: L and LOST, not OFF.
+    expect_box(r, -1, -2, 11, 2, "table after entities");
+}
+
 TEST(Visibility, OffAndFrozenLayersAreReadButHidden)
 {
     const Read_result r(
@@ -265,7 +289,8 @@ TEST(Visibility, AnInsertsTrueColourPassesToTheByBlockEntitiesOfItsBlock)
          0x00FF00},
     };
     for (const auto& c : cases) {
-        const Read_result r(layer_table({{"A", "3"}, {"T", "3", "0", "1193046"}}) + blocks + entities(c.insert));
+        const Read_result r(layer_table({{"A", "3"}, {"T", "3", "0", "1193046"}}) + blocks +
+                            entities(c.insert));
         const std::string& layer = c.layer;
         const auto& lines = r.entities(layer, "Line_");
         ASSERT_EQ(lines.size(), 2u) << c.what;
