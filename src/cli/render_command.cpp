@@ -26,6 +26,7 @@
 #include <charconv>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,14 +84,26 @@ void write_png(const std::string& path, Image_size size, bool dark, const Paint_
     file.commit();
 }
 
+// Screen colours are 0x00BBGGRR.
+Screen_colour screen_colour_of(const QColor& colour)
+{
+    return static_cast<Screen_colour>(colour.red()) | static_cast<Screen_colour>(colour.green()) << 8 |
+           static_cast<Screen_colour>(colour.blue()) << 16;
+}
+
 // The picture goes to the file as it is drawn, so a drawing of any size needs
 // no more memory than the drawing itself; the target is replaced only once
-// every byte is written.
-void write_svg(const std::string& path, Image_size size, std::string_view title, const Paint_job& paint)
+// every byte is written. The light picture has no background of its own (it
+// takes the page's); the dark one carries its colour, which its white lines
+// need.
+void write_svg(const std::string& path, Image_size size, bool dark, std::string_view title,
+               const Paint_job& paint)
 {
     Replacing_file_output file(path);
     Qt_svg_fonts fonts;
-    Svg_canvas canvas(file, size.width, size.height, title, fonts);
+    const std::optional<Screen_colour> background =
+        dark ? std::optional<Screen_colour>(screen_colour_of(dark_background_colour)) : std::nullopt;
+    Svg_canvas canvas(file, size.width, size.height, title, fonts, background);
     paint(canvas);
     canvas.finish();
     file.commit();
@@ -233,7 +246,7 @@ int run_render(const Render_options& options)
         if (options.format == Picture_format::png)
             write_png(options.output, options.size, options.dark_background, paint_picture);
         else if (options.format == Picture_format::svg)
-            write_svg(options.output, options.size, title, paint_picture);
+            write_svg(options.output, options.size, options.dark_background, title, paint_picture);
         else
             write_pdf(options.output, options, title, paint_page);
     } catch (const Exception& e) {

@@ -101,6 +101,8 @@ void DXF_Writer::write_layer_table()
         if (layer.frozen)
             write_pair(dxf_file_, 70, 1);
         write_pair(dxf_file_, 62, static_cast<int>(layer.colour));
+        if (layer.true_colour >= 0)
+            write_pair(dxf_file_, 420, static_cast<int>(layer.true_colour));
     }
     write_pair(dxf_file_, 0, "ENDTAB");
 }

@@ -17,6 +17,9 @@ struct Layer_to_write {
     std::vector<const Entity_List*> lists;
     // Written as group 70 bit 1 when set; nothing is written otherwise.
     bool frozen = false;
+    // The layer's true colour (0x00RRGGBB), written as group 420 after the
+    // colour number; nothing is written when negative.
+    std::int32_t true_colour = -1;
 };
 
 // Writes layers with their entity lists as a minimal ASCII DXF file: HEADER
