@@ -181,6 +181,7 @@ TCAD_Demo_Form::TCAD_Demo_Form(File_dialogs& dialogs) : dialogs_(dialogs)
     addDockWidget(Qt::RightDockWidgetArea, Layer_dock);
     connect(Layers, &Layer_panel::visibility_changed, this, [this] { layers_shown_changed(); });
     connect(Layers, &Layer_panel::background_changed, this, [this](bool dark) { background_changed(dark); });
+    connect(Layers, &Layer_panel::lineweights_changed, this, [this] { Zoombox->paint_box->redraw(); });
     if (Layers->dark_background())
         Zoombox->paint_box->set_background(Layer_panel::background_colour(true));
 
@@ -571,6 +572,8 @@ void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
     options.point_style = loaded.drawing ? loaded.drawing->point_style : Point_style{};
     options.point_style.view_height = Zoombox->paint_box->height();
     options.dark_background = Layers->dark_background();
+    options.pixels_per_unit = Zoombox->view().scale_x;
+    options.lineweights = Layers->lineweights();
     paint_drawing(canvas, lists, options, Zoombox->map_fn());
 }
 

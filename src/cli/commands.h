@@ -52,6 +52,8 @@ struct Render_options {
     bool fill_closed = false;
     bool draw_vertices = false;
     bool dark_background = false;
+    // Lines as wide as their lineweight, at 96 dots per inch.
+    bool lineweights = false;
     bool strict = false;
     Read_options read;
     Layer_choice layers;

@@ -126,6 +126,8 @@ int main(int argc, char** argv)
             },
             "WxH|N"));
     render_command->add_flag("--thick", render.thick_lines, "Draw with a pen 3 pixels wide");
+    render_command->add_flag("--lineweights", render.lineweights,
+                             "Draw lines as wide as their lineweights (96 dots per inch)");
     render_command->add_flag("--fill", render.fill_closed, "Fill closed figures in solid black");
     render_command->add_flag("--vertices", render.draw_vertices, "Mark every vertex");
     render_command->add_flag("--classic", render.read.classic, classic_help);

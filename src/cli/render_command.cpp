@@ -209,6 +209,7 @@ int run_render(const Render_options& options)
     if (loaded.drawing)
         paint_options.point_style = loaded.drawing->point_style;
     paint_options.dark_background = options.dark_background;
+    paint_options.lineweights = options.lineweights;
 
     // Draws the lists in the view, when the view could be made.
     const auto paint_in = [&](Canvas& canvas, const Zoom_view& view, bool made, Area_size area) {
@@ -218,6 +219,7 @@ int run_render(const Render_options& options)
             return;
         Paint_options area_options = paint_options;
         area_options.point_style.view_height = area.height;
+        area_options.pixels_per_unit = view.view().scale_x;
         paint_drawing(canvas, lists, area_options, view);
     };
     // Pictures are fitted as the main window fits after a load: the extents
