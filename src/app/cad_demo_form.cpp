@@ -166,6 +166,9 @@ TCAD_Demo_Form::TCAD_Demo_Form(File_dialogs& dialogs) : dialogs_(dialogs)
     connect(Repaint_button, &QPushButton::clicked, this, [this] { Repaint_buttonClick(); });
     connect(delete_, &QPushButton::clicked, this, [this] { deleteClick(); });
     connect(Track_mouse, &QCheckBox::toggled, this, [this] { Track_mouseClick(); });
+    // A display option shows at once; Repaint stays.
+    for (QCheckBox* option : {Thick_lines, draw_vertices, Fill_closed})
+        connect(option, &QCheckBox::toggled, this, [this] { Zoombox->paint_box->redraw(); });
     Files_listbox->OnKeyDown = [this](int key) { Files_listboxKeyDown(key); };
     Files_listbox->OnKeyUp = [this](int) { update_selection(); };
     Files_listbox->OnMouseUp = [this] { update_selection(); };
@@ -449,6 +452,10 @@ void TCAD_Demo_Form::load_file(const std::string& file_name)
         ~Show_messages_after() { form.show_new_messages(); }
     } show_messages{*this};
     loaded.load_file(file_name, &message_list, Read_options{.classic = Classic_entities->isChecked()});
+    // The title names the drawing after the form's caption.
+    setWindowTitle(loaded.drawing
+                       ? "CAD_Demo_Form - " + QString::fromStdString(display_text(loaded.drawing->name))
+                       : "CAD_Demo_Form");
 }
 
 void TCAD_Demo_Form::show_new_messages()
@@ -657,6 +664,8 @@ void TCAD_Demo_Form::Track_mouseClick()
         if (TrackingForm)
             TrackingForm->hide();
         Track_timer->stop();
+        // The highlight was drawn on the picture: a fresh one has none.
+        Zoombox->paint_box->redraw();
     }
 }
 

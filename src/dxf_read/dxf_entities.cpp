@@ -159,6 +159,8 @@ void DXF_Reader::file_entity(int layer_index, std::unique_ptr<DXF_Entity> entity
     layer.add_entity_to_layer(std::move(entity));
     if (!options_.classic) {
         apply_extended_colour(filed, by_layer, entity_true_colour_, layer);
+        if (by_layer)
+            note_by_layer_on_made_layer(filed, layer_index, entity_true_colour_);
         keep_line_style(layer, filed, entity_line_, nullptr);
     }
 }
@@ -211,6 +213,11 @@ bool DXF_Reader::read_insert()
         read_entity_and_layer(index, options_.classic ? nullptr : &reference);
     if (!staging)
         return false;
+    // The attributes read below are entities of their own: what the extended
+    // reading found of the INSERT itself is put back after them.
+    const bool invisible = entity_invisible_;
+    const bool in_paper_space = entity_in_paper_space_;
+    const std::int32_t true_colour = entity_true_colour_;
     // Its attributes' groups must not become its own.
     const Line_spec insert_line = entity_line_;
     bool ok = true;
@@ -243,6 +250,9 @@ bool DXF_Reader::read_insert()
         // has been taken already, and the pair after it is the next entity's.
         if (ok && pair_pushed_back_)
             next_group_code();
+        entity_invisible_ = invisible;
+        entity_in_paper_space_ = in_paper_space;
+        entity_true_colour_ = true_colour;
     }
     entity_line_ = insert_line;
     auto insert = std::make_unique<Insert_>(staging->points[0], staging->colour, attributes);
@@ -258,6 +268,7 @@ bool DXF_Reader::read_insert()
         reference.columns = staging->flag_70;
         reference.extrusion = staging->extrusion;
         reference.colour = staging->colour;
+        reference.true_colour = true_colour;
         show_block(index, std::move(reference));
     }
     return ok;

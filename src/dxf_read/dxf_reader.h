@@ -228,9 +228,9 @@ private:
     void keep_in_block(int layer_index, std::unique_ptr<DXF_Entity> entity);
     bool read_block_entity(std::string_view type);
     void expand_reference(const Block_reference& reference, int block_index, const Affine_transform& outer,
-                          int landing_layer, std::int32_t outer_colour, const Line_style* outer_line, int depth);
+                          int landing_layer, Block_colour outer_colour, const Line_style* outer_line, int depth);
     void copy_block(const Block_definition& block, const Affine_transform& placement, int landing_layer,
-                    std::int32_t block_colour, const Line_style& block_line, int depth);
+                    Block_colour block_colour, const Line_style& block_line, int depth);
     void count_expansion();
     void report_missing_block(const std::string& name);
 
@@ -240,9 +240,16 @@ private:
     void start_entity();
     // True (and reported once) when the entity being read is not drawn.
     bool drop_entity_not_drawn();
-    // A layer the table lacks, made as CAD programs make it; told once, unless
-    // the file has no table at all or the layer is "0", which always exists.
+    // A layer the table lacks, made as CAD programs make it; told once at the
+    // end of the read, unless the file has no table at all, the layer is "0",
+    // which always exists, or a layer table after the entities lists it.
     int add_missing_layer(const std::string& name, bool without_table);
+    // An entity filed by layer on a layer made for entities, before any layer
+    // table: a table read later gives it the layer's colour.
+    void note_by_layer_on_made_layer(DXF_Entity& entity, int layer_index, std::int32_t true_colour);
+    // At the end of the read: the entities of layers a later table listed
+    // take the table's colour, and the layers no table listed are told.
+    void settle_layers_made_for_entities();
     void apply_extended_colour(DXF_Entity& entity, bool by_layer, std::int32_t true_colour,
                                const DXF_Layer& layer) const;
     void finish_extents();
@@ -360,6 +367,17 @@ private:
     mutable std::array<Passed_over_values, 2> passed_over_values_{};
     // Layers made for entities on a layer the tables (read so far) lack.
     std::unordered_set<int> layers_made_for_entities_;
+    // Of those, the ones to tell if no table lists them, in order.
+    std::vector<int> missing_layers_to_tell_;
+    // Whether a layer table has been read; before one, entities by layer on
+    // made layers are noted with their own true colour (or -1).
+    bool layer_table_read_ = false;
+    struct By_layer_entity {
+        DXF_Entity* entity;
+        int layer_index;
+        std::int32_t true_colour;
+    };
+    std::vector<By_layer_entity> by_layer_on_made_layers_;
     // A binary file, and the text of its pairs that is read in its place.
     std::string binary_bytes_;
     std::string binary_text_;

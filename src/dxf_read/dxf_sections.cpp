@@ -184,8 +184,10 @@ bool DXF_Reader::read_layer_table()
             in_entry = value == "LAYER";
             entry_layer = -1;
             colour_pending = false;
-            if (value == "ENDTAB")
+            if (value == "ENDTAB") {
+                layer_table_read_ = true;
                 return true;
+            }
             if (!in_entry)
                 report(value);
         } else if (group_code_ == 2 && in_entry && entry_layer < 0) {

@@ -103,6 +103,8 @@ void DXF_Writer::write_layer_table()
         if (layer.frozen)
             write_pair(dxf_file_, 70, 1);
         write_pair(dxf_file_, 62, static_cast<int>(layer.colour));
+        if (layer.true_colour >= 0)
+            write_pair(dxf_file_, 420, static_cast<int>(layer.true_colour));
         if (layer.line_style != nullptr && !layer.line_style->linetype.empty())
             write_pair(dxf_file_, 6, std::string_view(layer.line_style->linetype));
     }

@@ -18,6 +18,9 @@ struct Layer_to_write {
     std::vector<const Entity_List*> lists;
     // Written as group 70 bit 1 when set; nothing is written otherwise.
     bool frozen = false;
+    // The layer's true colour (0x00RRGGBB), written as group 420 after the
+    // colour number; nothing is written when negative.
+    std::int32_t true_colour = -1;
     // The layer's linetype, written (6) when it is not solid; not owned.
     const Line_style* line_style = nullptr;
 };

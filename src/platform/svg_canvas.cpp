@@ -130,7 +130,8 @@ void append_arc_to(std::string& out, const Svg_ellipse& ellipse, double sweep_de
 
 } // namespace
 
-Svg_canvas::Svg_canvas(Text_output& out, int width, int height, std::string_view title, Svg_fonts& fonts)
+Svg_canvas::Svg_canvas(Text_output& out, int width, int height, std::string_view title, Svg_fonts& fonts,
+                       std::optional<Screen_colour> background)
     : out_(out), fonts_(fonts), area_{0, 0, width - 1, height - 1}
 {
     element_ = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<svg width=\"";
@@ -143,7 +144,17 @@ Svg_canvas::Svg_canvas(Text_output& out, int width, int height, std::string_view
     append_number(element_, static_cast<long long>(height));
     element_ += "\" xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" baseProfile=\"tiny\">\n<title>";
     append_xml_text(element_, title);
-    element_ += "</title>\n<g fill=\"none\" fill-rule=\"evenodd\" stroke-linejoin=\"round\">\n";
+    element_ += "</title>\n";
+    if (background) {
+        element_ += "<rect width=\"";
+        append_number(element_, static_cast<long long>(width));
+        element_ += "\" height=\"";
+        append_number(element_, static_cast<long long>(height));
+        element_ += "\" fill=\"";
+        append_colour(element_, *background);
+        element_ += "\"/>\n";
+    }
+    element_ += "<g fill=\"none\" fill-rule=\"evenodd\" stroke-linejoin=\"round\">\n";
     write_element();
 }
 

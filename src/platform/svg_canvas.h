@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/text_output.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +54,10 @@ public:
 // Io_error from `out` passes through; after one, only destruction is safe.
 class Svg_canvas : public Canvas {
 public:
-    // Writes the start of the document.
-    Svg_canvas(Text_output& out, int width, int height, std::string_view title, Svg_fonts& fonts);
+    // Writes the start of the document; with a background, a rectangle of
+    // that colour under everything drawn (without, the picture is clear).
+    Svg_canvas(Text_output& out, int width, int height, std::string_view title, Svg_fonts& fonts,
+               std::optional<Screen_colour> background = std::nullopt);
     Svg_canvas(const Svg_canvas&) = delete;
     Svg_canvas& operator=(const Svg_canvas&) = delete;
 

@@ -416,12 +416,13 @@ TEST(CliConvert, LaterEntityTypesOfRealDrawingsAreTheShapesEzdxfFinds)
 // classic reading writes colour 0 as it always has.
 TEST(CliConvert, LayersKeepTheirColoursAndHiddenStateThroughASave)
 {
-    const Temp_file source(
-        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
-        "0\nLAYER\n2\nRED\n70\n0\n62\n1\n0\nLAYER\n2\nOFF\n70\n0\n62\n-3\n"
-        "0\nLAYER\n2\nFROZEN\n70\n1\n62\n5\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
-        "0\nLINE\n8\nRED\n11\n1\n0\nLINE\n8\nOFF\n11\n1\n0\nLINE\n8\nFROZEN\n11\n1\n"
-        "0\nENDSEC\n0\nEOF\n");
+    const Temp_file source("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+                           "0\nLAYER\n2\nRED\n70\n0\n62\n1\n0\nLAYER\n2\nOFF\n70\n0\n62\n-3\n"
+                           "0\nLAYER\n2\nFROZEN\n70\n1\n62\n5\n0\nLAYER\n2\nTRUE\n62\n2\n420\n1193046\n"
+                           "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n8\nRED\n11\n1\n0\nLINE\n8\nOFF\n11\n1\n0\nLINE\n8\nFROZEN\n11\n1\n"
+                           "0\nLINE\n8\nTRUE\n11\n1\n"
+                           "0\nENDSEC\n0\nEOF\n");
     const Temp_file saved("");
     const auto layers_of = [](const nlohmann::json& info) {
         std::vector<std::string> layers;
@@ -434,8 +435,12 @@ TEST(CliConvert, LayersKeepTheirColoursAndHiddenStateThroughASave)
     const std::string out = " -o " + shell_quoted(saved.path_string());
     ASSERT_EQ(run_cli("convert " + shell_quoted(source.path_string()) + out).status, 0);
     const nlohmann::json info = info_json(shell_quoted(saved.path_string()));
-    EXPECT_EQ(layers_of(info), (std::vector<std::string>{"RED 1", "OFF -3 hidden", "FROZEN 5 hidden"}));
+    EXPECT_EQ(layers_of(info),
+              (std::vector<std::string>{"RED 1", "OFF -3 hidden", "FROZEN 5 hidden", "TRUE 2"}));
     EXPECT_EQ(info["hidden_layers"], 2);
+    // The true colour goes with its layer.
+    EXPECT_NE(read_whole_file(saved.path()).find("2\r\nTRUE\r\n62\r\n2\r\n420\r\n1193046\r\n"),
+              std::string::npos);
 
     ASSERT_EQ(run_cli("convert --layer OFF " + shell_quoted(source.path_string()) + out).status, 0);
     EXPECT_EQ(layers_of(info_json(shell_quoted(saved.path_string()))),
@@ -443,7 +448,8 @@ TEST(CliConvert, LayersKeepTheirColoursAndHiddenStateThroughASave)
 
     ASSERT_EQ(run_cli("convert --classic " + shell_quoted(source.path_string()) + out).status, 0);
     EXPECT_EQ(layers_of(info_json("--classic " + shell_quoted(saved.path_string()))),
-              (std::vector<std::string>{"RED 0", "OFF 0", "FROZEN 0"}));
+              (std::vector<std::string>{"RED 0", "OFF 0", "FROZEN 0", "TRUE 0"}));
+    EXPECT_EQ(read_whole_file(saved.path()).find("\n420\r\n"), std::string::npos);
 }
 
 // A converted drawing keeps its dashes in other readers: ezdxf finds the

@@ -496,3 +496,65 @@ TEST(Cli_render, the_thumbnailer_entry_draws_a_square_png_and_nothing_for_a_bad_
 }
 
 } // namespace
+
+namespace {
+
+// A 100 mm square with a text in it, in a drawing in millimetres.
+const std::string square_in_millimetres = dxf_text({
+    {0, "SECTION"},   {2, "HEADER"},     {9, "$INSUNITS"}, {70, "4"},   {0, "ENDSEC"}, {0, "SECTION"},
+    {2, "ENTITIES"},  {0, "LWPOLYLINE"}, {8, "0"},         {90, "4"},   {70, "1"},     {10, "0"},
+    {20, "0"},        {10, "100"},       {20, "0"},        {10, "100"}, {20, "100"},   {10, "0"},
+    {20, "100"},      {0, "TEXT"},       {8, "0"},         {10, "10"},  {20, "50"},    {40, "5"},
+    {1, "Square100"}, {0, "ENDSEC"},     {0, "EOF"},
+});
+
+bool have_poppler()
+{
+    return run_shell("command -v pdfinfo && command -v pdftoppm && command -v pdftotext").status == 0;
+}
+
+TEST(Cli_render, pdf_pages_keep_text_and_vectors_and_print_true_to_scale)
+{
+    if (!have_poppler())
+        GTEST_SKIP()
+            << "poppler-utils (pdfinfo, pdftoppm, pdftotext) are not installed; scripts/setup installs them";
+    const Temp_file drawing(square_in_millimetres);
+    const struct {
+        std::string options;
+        std::string page;  // as pdfinfo names it
+        int square_pixels; // at 254 dpi: 10 pixels a millimetre
+    } cases[] = {
+        {"--scale 1:1", "595 x 842 pts (A4)", 1000},
+        {"--paper a3 --landscape --scale 1:2", "1191 x 842 pts (A3)", 500},
+        {"--paper letter --scale 1:0.5", "612 x 792 pts (letter)", 2000},
+        // Fitted: the page's width less two 10 mm margins.
+        {"", "595 x 842 pts (A4)", 1900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const fs::path pdf = drawing.folder() / "page.pdf";
+        const Run_result run =
+            run_cli("render " + quoted_path(drawing.path()) + " -o " + quoted_path(pdf) + " " + c.options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run_shell("pdfinfo " + quoted_path(pdf)).out.find("Page size:       " + c.page),
+                  std::string::npos);
+        EXPECT_NE(run_shell("pdftotext " + quoted_path(pdf) + " -").out.find("Square100"), std::string::npos)
+            << "texts stay text";
+        EXPECT_EQ(run_shell("pdfimages -list " + quoted_path(pdf) + " | tail -n +3").out, "")
+            << "no raster images: lines stay lines";
+
+        const fs::path raster = drawing.folder() / "page";
+        ASSERT_EQ(run_shell("pdftoppm -r 254 -gray -png -singlefile " + quoted_path(pdf) + " " +
+                            quoted_path(raster))
+                      .status,
+                  0);
+        const QImage page(QString::fromStdString(raster.string() + ".png"));
+        ASSERT_FALSE(page.isNull());
+        const Bounds ink = bounds_of(inked(page));
+        // The lines' own width adds at most a few pixels.
+        EXPECT_NEAR(ink.right - ink.left, c.square_pixels, 4);
+        EXPECT_NEAR(ink.bottom - ink.top, c.square_pixels, 4);
+    }
+}
+
+} // namespace
