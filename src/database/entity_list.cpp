@@ -6,6 +6,7 @@
 #include "entities/polyline.h"
 #include "entities/wide_polyline.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <typeinfo>
@@ -62,6 +63,7 @@ std::vector<std::unique_ptr<DXF_Entity>> Entity_List::take_entities()
     std::vector<std::unique_ptr<DXF_Entity>> taken(std::make_move_iterator(entities_.begin()),
                                                    std::make_move_iterator(entities_.end()));
     entities_.clear();
+    stages_.clear();
     index_.reset();
     vertex_count_ = 0;
     line_count_ = 0;
@@ -127,6 +129,27 @@ void Entity_List::draw_entities(Canvas& canvas, coord_convert map_fn, bool pass_
 {
     visit_to_draw(canvas, map_fn, pass_over_hidden,
                   [&](const DXF_Entity& entity) { entity.Draw(canvas, map_fn); });
+}
+
+void Entity_List::enter_stage(std::uint32_t stage)
+{
+    if (stage > (stages_.empty() ? 0 : stages_.back().stage))
+        stages_.push_back({stage, static_cast<std::uint32_t>(entities_.size())});
+}
+
+void Entity_List::draw_range(Canvas& canvas, coord_convert map_fn, std::size_t first, std::size_t end,
+                             const std::vector<std::uint32_t>* chosen) const
+{
+    end = std::min(end, entities_.size());
+    if (chosen == nullptr) {
+        for (std::size_t k = first; k < end; ++k)
+            entities_[k]->Draw(canvas, map_fn);
+        return;
+    }
+    // The chosen entities ascend: those of the range are a run.
+    for (auto at = std::lower_bound(chosen->begin(), chosen->end(), first); at != chosen->end() && *at < end;
+         ++at)
+        entities_[*at]->Draw(canvas, map_fn);
 }
 
 void Entity_List::draw_entity_vertices(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden) const

@@ -61,6 +61,10 @@ public:
     void fill_rings_with_gradient(const Screen_point* points, const int* ring_sizes, int ring_count,
                                   const Gradient& gradient) override;
 
+    // Raster pictures, decoded by Qt_raster_source (painter_canvas_fills.cpp).
+    bool draw_picture(const Raster_picture& picture, const Picture_placement& placement, const Screen_point* clip,
+                      int clip_count) override;
+
     // Texts placed by their baseline (text_faces.h).
     void text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override;
 
