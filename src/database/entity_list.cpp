@@ -4,7 +4,9 @@
 
 #include "entities/entity.h"
 #include "entities/polyline.h"
+#include "entities/raster_image.h"
 #include "entities/wide_polyline.h"
+#include "entities/wipeout.h"
 
 #include <algorithm>
 #include <iterator>
@@ -27,7 +29,8 @@ constexpr std::size_t smallest_indexed_list = 32;
 const Polyline_* as_polyline(const DXF_Entity& entity)
 {
     const std::type_info& type = typeid(entity);
-    if (type == typeid(Polyline_) || type == typeid(Face3D_) || type == typeid(Wide_polyline_))
+    if (type == typeid(Polyline_) || type == typeid(Face3D_) || type == typeid(Wide_polyline_) ||
+        type == typeid(Wipeout_) || type == typeid(Image_))
         return static_cast<const Polyline_*>(&entity);
     return nullptr;
 }

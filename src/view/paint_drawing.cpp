@@ -3,6 +3,7 @@
 #include "database/dxf_layer.h"
 #include "database/entity_list.h"
 #include "entities/entity.h"
+#include "view/nested_fill.h"
 
 #include <algorithm>
 
@@ -14,6 +15,20 @@ constexpr Screen_colour black = 0x000000;
 bool opens_stages(const Entity_List& list)
 {
     return !list.entities().empty() && list.entities().front()->hides_what_is_below();
+}
+
+// Fills the closed figures of the run of lists from `first` that share its
+// layer; returns where the run ends.
+std::size_t fill_layer_run(Canvas& canvas, const std::vector<const Entity_List*>& lists, std::size_t first,
+                           coord_convert map_fn)
+{
+    std::size_t end = first + 1;
+    while (end < lists.size() && lists[end]->parent_layer == lists[first]->parent_layer)
+        ++end;
+    const std::vector<const Entity_List*> run(lists.begin() + static_cast<std::ptrdiff_t>(first),
+                                              lists.begin() + static_cast<std::ptrdiff_t>(end));
+    fill_nested_figures(canvas, run, canvas.shown_colour(black), map_fn);
+    return end;
 }
 
 // The entities of one list in one draw stage.
@@ -68,7 +83,8 @@ void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const
     canvas.set_font_face(Font_face::serif);
     canvas.set_pen_width(options.thick_lines ? 3 : 1);
     canvas.set_pen_colour(canvas.shown_colour(black));
-    canvas.set_brush(options.fill_closed ? Brush_style::solid : Brush_style::hollow,
+    const bool nested = options.fill_closed && options.nested_fill;
+    canvas.set_brush(options.fill_closed && !nested ? Brush_style::solid : Brush_style::hollow,
                      canvas.shown_colour(black));
     std::vector<const Entity_List*> drawn;
     bool staged = false;
@@ -79,12 +95,19 @@ void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const
         staged = staged || !list->stage_starts().empty();
     }
     if (staged) {
+        if (nested)
+            for (std::size_t first = 0; first < drawn.size();)
+                first = fill_layer_run(canvas, drawn, first, map_fn);
         paint_in_stages(canvas, drawn, options, map_fn);
-    } else {
-        for (const Entity_List* list : drawn) {
-            list->draw_entities(canvas, map_fn, options.pass_over_hidden);
-            if (options.draw_vertices)
-                list->draw_entity_vertices(canvas, map_fn, options.pass_over_hidden);
-        }
+        return;
+    }
+    // Each layer's fill goes under its own lists, over the layers before.
+    std::size_t filled_up_to = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (nested && i == filled_up_to)
+            filled_up_to = fill_layer_run(canvas, drawn, i, map_fn);
+        drawn[i]->draw_entities(canvas, map_fn, options.pass_over_hidden);
+        if (options.draw_vertices)
+            drawn[i]->draw_entity_vertices(canvas, map_fn, options.pass_over_hidden);
     }
 }
