@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "database/dxf_layer.h"
+
 #include "entities/entity.h"
 #include "entities/polyline.h"
 #include "entities/raster_image.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <limits>
 #include <typeinfo>
 
@@ -67,6 +70,7 @@ std::vector<std::unique_ptr<DXF_Entity>> Entity_List::take_entities()
                                                    std::make_move_iterator(entities_.end()));
     entities_.clear();
     stages_.clear();
+    line_styles_.reset();
     index_.reset();
     vertex_count_ = 0;
     line_count_ = 0;
@@ -116,7 +120,7 @@ void Entity_List::visit_to_draw(Canvas& canvas, coord_convert map_fn, bool pass_
         for (std::size_t k = 0; k < count; ++k) {
             if (k + ahead < count)
                 __builtin_prefetch(entities_[(*chosen)[k + ahead]].get());
-            visit(*entities_[(*chosen)[k]]);
+            visit(*entities_[(*chosen)[k]], (*chosen)[k]);
         }
         return;
     }
@@ -124,14 +128,42 @@ void Entity_List::visit_to_draw(Canvas& canvas, coord_convert map_fn, bool pass_
     for (std::size_t k = 0; k < count; ++k) {
         if (k + ahead < count)
             __builtin_prefetch(entities_[k + ahead].get());
-        visit(*entities_[k]);
+        visit(*entities_[k], static_cast<std::uint32_t>(k));
     }
 }
 
-void Entity_List::draw_entities(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden) const
+void Entity_List::draw_entities(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden,
+                                const Line_style_view& styles) const
 {
-    visit_to_draw(canvas, map_fn, pass_over_hidden,
-                  [&](const DXF_Entity& entity) { entity.Draw(canvas, map_fn); });
+    if (!styles.draws_styles() || !class_takes_line_style(name)) {
+        visit_to_draw(canvas, map_fn, pass_over_hidden,
+                      [&](const DXF_Entity& entity, std::uint32_t) { entity.Draw(canvas, map_fn); });
+        return;
+    }
+    static const Line_style no_layer_style;
+    const Line_style& layer_style = parent_layer != nullptr ? parent_layer->line_style : no_layer_style;
+    Line_style_pen pen(canvas, styles);
+    pen.use(layer_style);
+    // Most entities follow their layer: only an entity with an entry, or the
+    // first after one, changes the pen.
+    Line_style_cursor cursor(line_styles_.get());
+    std::int64_t current = -1;
+    visit_to_draw(canvas, map_fn, pass_over_hidden, [&](const DXF_Entity& entity, std::uint32_t index) {
+        const std::int64_t style = cursor.style_at(index);
+        if (style != current) {
+            pen.use(style < 0 ? layer_style : line_styles_->styles()[static_cast<std::size_t>(style)]);
+            current = style;
+        }
+        entity.Draw(canvas, map_fn);
+    });
+    pen.reset();
+}
+
+void Entity_List::set_line_style(std::uint32_t index, const Line_style& style)
+{
+    if (!line_styles_)
+        line_styles_ = std::make_unique<Line_style_overrides>();
+    line_styles_->add(index, style);
 }
 
 void Entity_List::enter_stage(std::uint32_t stage)
@@ -141,24 +173,46 @@ void Entity_List::enter_stage(std::uint32_t stage)
 }
 
 void Entity_List::draw_range(Canvas& canvas, coord_convert map_fn, std::size_t first, std::size_t end,
-                             const std::vector<std::uint32_t>* chosen) const
+                             const std::vector<std::uint32_t>* chosen, const Line_style_view& styles) const
 {
     end = std::min(end, entities_.size());
+    const bool styled = styles.draws_styles() && class_takes_line_style(name);
+    static const Line_style no_layer_style;
+    const Line_style& layer_style = parent_layer != nullptr ? parent_layer->line_style : no_layer_style;
+    std::optional<Line_style_pen> pen;
+    if (styled) {
+        pen.emplace(canvas, styles);
+        pen->use(layer_style);
+    }
+    Line_style_cursor cursor(line_styles_.get());
+    std::int64_t current = -1;
+    const auto draw = [&](std::size_t index) {
+        if (styled) {
+            const std::int64_t style = cursor.style_at(static_cast<std::uint32_t>(index));
+            if (style != current) {
+                pen->use(style < 0 ? layer_style : line_styles_->styles()[static_cast<std::size_t>(style)]);
+                current = style;
+            }
+        }
+        entities_[index]->Draw(canvas, map_fn);
+    };
     if (chosen == nullptr) {
         for (std::size_t k = first; k < end; ++k)
-            entities_[k]->Draw(canvas, map_fn);
-        return;
+            draw(k);
+    } else {
+        // The chosen entities ascend: those of the range are a run.
+        for (auto at = std::lower_bound(chosen->begin(), chosen->end(), first); at != chosen->end() && *at < end;
+             ++at)
+            draw(*at);
     }
-    // The chosen entities ascend: those of the range are a run.
-    for (auto at = std::lower_bound(chosen->begin(), chosen->end(), first); at != chosen->end() && *at < end;
-         ++at)
-        entities_[*at]->Draw(canvas, map_fn);
+    if (pen)
+        pen->reset();
 }
 
 void Entity_List::draw_entity_vertices(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden) const
 {
     visit_to_draw(canvas, map_fn, pass_over_hidden,
-                  [&](const DXF_Entity& entity) { entity.DrawVertices(canvas, map_fn); });
+                  [&](const DXF_Entity& entity, std::uint32_t) { entity.DrawVertices(canvas, map_fn); });
 }
 
 std::int32_t Entity_List::num_vertices() const

@@ -161,6 +161,14 @@ public:
         fill_rings(points, ring_sizes, ring_count, gradient.from);
     }
 
+    // --- Line styles (extended reading) --------------------------------------
+    // The dash pattern of the lines, polylines, polygons, ellipses and arcs
+    // drawn from now on, in pixels: a dash, a gap, a dash, ... (an even count,
+    // each at least one pixel); a count of 0 is a solid line. The pattern
+    // starts anew with each drawing call and runs on along the segments of one
+    // polyline or polygon. A canvas that cannot dash draws solid lines.
+    virtual void set_dash_pattern(const double* /*pixels*/, int /*count*/) {}
+
     // --- Raster pictures (extended reading) ---------------------------------
     // Where a picture goes on the screen: the top-left corner of its first
     // pixel, and the screen step of one pixel column (u) and one pixel row

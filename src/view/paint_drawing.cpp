@@ -44,7 +44,7 @@ struct Stage_piece {
 // stage, first the entity that opens it, then the rest of the stage in
 // listing order. Vertex marks go on top of everything.
 void paint_in_stages(Canvas& canvas, const std::vector<const Entity_List*>& lists, const Paint_options& options,
-                     coord_convert map_fn)
+                     const Line_style_view& styles, coord_convert map_fn)
 {
     std::vector<Stage_piece> pieces;
     for (std::size_t i = 0; i < lists.size(); ++i) {
@@ -67,7 +67,7 @@ void paint_in_stages(Canvas& canvas, const std::vector<const Entity_List*>& list
         chosen.push_back(list->entities_to_visit(canvas, map_fn, options.pass_over_hidden));
     for (const Stage_piece& piece : pieces)
         if (piece.first < piece.end)
-            lists[piece.list]->draw_range(canvas, map_fn, piece.first, piece.end, chosen[piece.list]);
+            lists[piece.list]->draw_range(canvas, map_fn, piece.first, piece.end, chosen[piece.list], styles);
     if (options.draw_vertices)
         for (const Entity_List* list : lists)
             list->draw_entity_vertices(canvas, map_fn, options.pass_over_hidden);
@@ -81,11 +81,13 @@ void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const
     canvas.set_point_style(options.point_style);
     canvas.set_dark_background(options.dark_background);
     canvas.set_font_face(Font_face::serif);
-    canvas.set_pen_width(options.thick_lines ? 3 : 1);
+    const int pen_width = options.thick_lines ? 3 : 1;
+    canvas.set_pen_width(pen_width);
     canvas.set_pen_colour(canvas.shown_colour(black));
     const bool nested = options.fill_closed && options.nested_fill;
     canvas.set_brush(options.fill_closed && !nested ? Brush_style::solid : Brush_style::hollow,
                      canvas.shown_colour(black));
+    const Line_style_view styles{options.pixels_per_unit, options.lineweights, pen_width};
     std::vector<const Entity_List*> drawn;
     bool staged = false;
     for (const Entity_List* list : lists) {
@@ -98,7 +100,7 @@ void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const
         if (nested)
             for (std::size_t first = 0; first < drawn.size();)
                 first = fill_layer_run(canvas, drawn, first, map_fn);
-        paint_in_stages(canvas, drawn, options, map_fn);
+        paint_in_stages(canvas, drawn, options, styles, map_fn);
         return;
     }
     // Each layer's fill goes under its own lists, over the layers before.
@@ -106,7 +108,7 @@ void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         if (nested && i == filled_up_to)
             filled_up_to = fill_layer_run(canvas, drawn, i, map_fn);
-        drawn[i]->draw_entities(canvas, map_fn, options.pass_over_hidden);
+        drawn[i]->draw_entities(canvas, map_fn, options.pass_over_hidden, styles);
         if (options.draw_vertices)
             drawn[i]->draw_entity_vertices(canvas, map_fn, options.pass_over_hidden);
     }
