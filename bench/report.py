@@ -129,6 +129,13 @@ def main():
                      "input x%.0f: time x%.1f, memory x%.1f (target about x%.0f)" %
                      (grow, large[0] / max(small[0], 1e-3), large[1] / small[1], grow)))
 
+    hatches = main_window_figures(os.path.join(args.results, "paint_hatches.stdout"))
+    outlines = main_window_figures(os.path.join(args.results, "paint_outlines.stdout"))
+    if 1.0 in hatches and 1.0 in outlines:
+        rows.append(("paint 20,000 hatches at fit", "%.1f ms" % hatches[1.0][0],
+                     "%.2f x their outlines (%.1f ms; target 2)" % (hatches[1.0][0] / outlines[1.0][0],
+                                                                      outlines[1.0][0])))
+
     times = benchmark_times(os.path.join(args.results, "canvas.json"))
     for length in (10, 100):
         canvas = times.get("BM_line_draw_through_canvas/%d" % length)

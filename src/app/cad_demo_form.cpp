@@ -568,6 +568,7 @@ void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
     Paint_options options;
     options.thick_lines = Thick_lines->isChecked();
     options.fill_closed = Fill_closed->isChecked();
+    options.nested_fill = !loaded.classic;
     options.draw_vertices = draw_vertices->isChecked();
     options.point_style = loaded.drawing ? loaded.drawing->point_style : Point_style{};
     options.point_style.view_height = Zoombox->paint_box->height();

@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_prompts.h"
+#include "platform/qt/qt_raster_pictures.h"
 #include "platform/qt/text_faces.h"
 #include "platform/qt/thinking_box.h"
 
@@ -29,6 +30,9 @@ int main(int argc, char* argv[])
     // Texts are laid out with the widths of the fonts they are drawn with.
     Qt_text_measure text_measure;
     install_text_measure(&text_measure);
+    // Images are drawn with the pictures Qt's readers decode.
+    Qt_raster_source raster_source;
+    install_raster_source(&raster_source);
 
     int status = 0;
     {
@@ -53,6 +57,7 @@ int main(int argc, char* argv[])
         // The windows go first (the tracking window before its owner), then
         // the progress box.
     }
+    install_raster_source(nullptr);
     install_text_measure(nullptr);
     install_prompts(nullptr);
     install_progress_box(nullptr);

@@ -153,8 +153,15 @@ int main(int argc, char** argv)
     // Texts are laid out with the widths of the fonts they are drawn with.
     Cli_text_measure text_measure;
     install_text_measure(&text_measure);
+    // Images are drawn with the pictures Qt's readers decode.
+    Cli_raster_source raster_source;
+    install_raster_source(&raster_source);
     const struct Uninstall {
-        ~Uninstall() { install_text_measure(nullptr); }
+        ~Uninstall()
+        {
+            install_raster_source(nullptr);
+            install_text_measure(nullptr);
+        }
     } uninstall;
 
     try {

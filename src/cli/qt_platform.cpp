@@ -1,5 +1,6 @@
 #include "cli/qt_platform.h"
 
+#include "platform/qt/qt_raster_pictures.h"
 #include "platform/qt/text_faces.h"
 
 #include <QGuiApplication>
@@ -46,4 +47,16 @@ double Cli_text_measure::advance(std::string_view font_name, std::string_view ut
         measure_ = std::make_unique<Qt_text_measure>();
     }
     return measure_->advance(font_name, utf8);
+}
+
+Cli_raster_source::Cli_raster_source() = default;
+Cli_raster_source::~Cli_raster_source() = default;
+
+std::shared_ptr<const Raster_picture> Cli_raster_source::picture(const std::string& path)
+{
+    if (!source_) {
+        ensure_qt_platform();
+        source_ = std::make_unique<Qt_raster_source>();
+    }
+    return source_->picture(path);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/raster_pictures.h"
 #include "platform/text_measure.h"
 
 #include <memory>
 
 class Qt_text_measure;
+class Qt_raster_source;
 
 // The Qt platform the command line needs for fonts: started on first use,
 // on the offscreen platform unless QT_QPA_PLATFORM names another, with Qt's
@@ -21,4 +23,15 @@ public:
 
 private:
     std::unique_ptr<Qt_text_measure> measure_;
+};
+
+// Pictures from Qt's image readers; the platform starts with the first one.
+class Cli_raster_source : public Raster_source {
+public:
+    Cli_raster_source();
+    ~Cli_raster_source() override;
+    std::shared_ptr<const Raster_picture> picture(const std::string& path) override;
+
+private:
+    std::unique_ptr<Qt_raster_source> source_;
 };

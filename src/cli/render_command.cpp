@@ -205,6 +205,7 @@ int run_render(const Render_options& options)
     Paint_options paint_options;
     paint_options.thick_lines = options.thick_lines;
     paint_options.fill_closed = options.fill_closed;
+    paint_options.nested_fill = !loaded.classic;
     paint_options.draw_vertices = options.draw_vertices;
     if (loaded.drawing)
         paint_options.point_style = loaded.drawing->point_style;

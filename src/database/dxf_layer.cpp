@@ -100,10 +100,13 @@ void DXF_Layer::forget_lists_of_classes()
     last_index_ = -1;
 }
 
-bool DXF_Layer::add_entity_to_layer(std::unique_ptr<DXF_Entity> entity)
+bool DXF_Layer::add_entity_to_layer(std::unique_ptr<DXF_Entity> entity, std::uint32_t stage)
 {
     DXF_Entity& filed = *entity;
-    list_for_class(filed.class_name()).add_entity_to_list(std::move(entity));
+    Entity_List& list = list_for_class(filed.class_name());
+    if (stage > 0)
+        list.enter_stage(stage);
+    list.add_entity_to_list(std::move(entity));
     filed.resolve_colour(layer_colour);
     return true;
 }

@@ -38,7 +38,9 @@ public:
 
     // Files the entity in the list named after its class, made when missing,
     // and resolves colour numbers 0 and 256 to layer_colour. Always true.
-    bool add_entity_to_layer(std::unique_ptr<DXF_Entity> entity);
+    // With a draw stage (see Entity_List::enter_stage), the entity is filed
+    // in that stage.
+    bool add_entity_to_layer(std::unique_ptr<DXF_Entity> entity, std::uint32_t stage = 0);
 
     // Attaches a list under its own name and takes it over. Throws Exception
     // "Attempted to add two lists with same name" when the layer has one of

@@ -6,9 +6,13 @@
 
 #include "entities/entity.h"
 #include "entities/polyline.h"
+#include "entities/raster_image.h"
 #include "entities/wide_polyline.h"
+#include "entities/wipeout.h"
 
+#include <algorithm>
 #include <iterator>
+#include <optional>
 #include <limits>
 #include <typeinfo>
 
@@ -28,7 +32,8 @@ constexpr std::size_t smallest_indexed_list = 32;
 const Polyline_* as_polyline(const DXF_Entity& entity)
 {
     const std::type_info& type = typeid(entity);
-    if (type == typeid(Polyline_) || type == typeid(Face3D_) || type == typeid(Wide_polyline_))
+    if (type == typeid(Polyline_) || type == typeid(Face3D_) || type == typeid(Wide_polyline_) ||
+        type == typeid(Wipeout_) || type == typeid(Image_))
         return static_cast<const Polyline_*>(&entity);
     return nullptr;
 }
@@ -64,6 +69,7 @@ std::vector<std::unique_ptr<DXF_Entity>> Entity_List::take_entities()
     std::vector<std::unique_ptr<DXF_Entity>> taken(std::make_move_iterator(entities_.begin()),
                                                    std::make_move_iterator(entities_.end()));
     entities_.clear();
+    stages_.clear();
     line_styles_.reset();
     index_.reset();
     vertex_count_ = 0;
@@ -158,6 +164,49 @@ void Entity_List::set_line_style(std::uint32_t index, const Line_style& style)
     if (!line_styles_)
         line_styles_ = std::make_unique<Line_style_overrides>();
     line_styles_->add(index, style);
+}
+
+void Entity_List::enter_stage(std::uint32_t stage)
+{
+    if (stage > (stages_.empty() ? 0 : stages_.back().stage))
+        stages_.push_back({stage, static_cast<std::uint32_t>(entities_.size())});
+}
+
+void Entity_List::draw_range(Canvas& canvas, coord_convert map_fn, std::size_t first, std::size_t end,
+                             const std::vector<std::uint32_t>* chosen, const Line_style_view& styles) const
+{
+    end = std::min(end, entities_.size());
+    const bool styled = styles.draws_styles() && class_takes_line_style(name);
+    static const Line_style no_layer_style;
+    const Line_style& layer_style = parent_layer != nullptr ? parent_layer->line_style : no_layer_style;
+    std::optional<Line_style_pen> pen;
+    if (styled) {
+        pen.emplace(canvas, styles);
+        pen->use(layer_style);
+    }
+    Line_style_cursor cursor(line_styles_.get());
+    std::int64_t current = -1;
+    const auto draw = [&](std::size_t index) {
+        if (styled) {
+            const std::int64_t style = cursor.style_at(static_cast<std::uint32_t>(index));
+            if (style != current) {
+                pen->use(style < 0 ? layer_style : line_styles_->styles()[static_cast<std::size_t>(style)]);
+                current = style;
+            }
+        }
+        entities_[index]->Draw(canvas, map_fn);
+    };
+    if (chosen == nullptr) {
+        for (std::size_t k = first; k < end; ++k)
+            draw(k);
+    } else {
+        // The chosen entities ascend: those of the range are a run.
+        for (auto at = std::lower_bound(chosen->begin(), chosen->end(), first); at != chosen->end() && *at < end;
+             ++at)
+            draw(*at);
+    }
+    if (pen)
+        pen->reset();
 }
 
 void Entity_List::draw_entity_vertices(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden) const

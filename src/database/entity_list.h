@@ -46,6 +46,31 @@ public:
     // layer's; the canvas is left with a solid pen of the view's width.
     void draw_entities(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden = true,
                        const Line_style_view& styles = {}) const;
+
+    // --- Draw stages (extended reading) --------------------------------------
+    // Entities that hide what was drawn before them (wipeouts, images) split
+    // a drawing into stages in file order: each such entity opens a stage,
+    // and everything filed after it belongs to that stage or a later one.
+    // Stage 0 is everything before the first; a list without stages holds
+    // stage 0 only and costs nothing more.
+    // Files the next entities in `stage` (no lower than the last one given).
+    void enter_stage(std::uint32_t stage);
+    // Where each stage after 0 starts in the list, by rising stage.
+    struct Stage_start {
+        std::uint32_t stage;
+        std::uint32_t first;
+    };
+    const std::vector<Stage_start>& stage_starts() const { return stages_; }
+    // The entities a paint must visit, in list order, or null for all of
+    // them; valid until the next call on this list.
+    const std::vector<std::uint32_t>* entities_to_visit(Canvas& canvas, coord_convert map_fn,
+                                                        bool pass_over_hidden) const;
+    // Draws the entities first to end - 1 that `chosen` (as entities_to_visit
+    // gave it)
+    // holds, with line styles as draw_entities draws them.
+    void draw_range(Canvas& canvas, coord_convert map_fn, std::size_t first, std::size_t end,
+                    const std::vector<std::uint32_t>* chosen, const Line_style_view& styles = {}) const;
+
     void draw_entity_vertices(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden = true) const;
 
     // Builds the index of where the entities paint now, so the first paint
@@ -97,10 +122,8 @@ private:
     // list order.
     template <class Visit>
     void visit_to_draw(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden, Visit visit) const;
-    // The entities of the list that may reach the canvas, in list order, or
-    // null when every entity must be visited.
-    const std::vector<std::uint32_t>* entities_to_visit(Canvas& canvas, coord_convert map_fn,
-                                                        bool pass_over_hidden) const;
+
+    std::vector<Stage_start> stages_;
 
     Entity_sequence entities_;
     std::int64_t vertex_count_ = 0;

@@ -156,7 +156,8 @@ void DXF_Reader::file_entity(int layer_index, std::unique_ptr<DXF_Entity> entity
     DXF_Layer& layer = *layers_[static_cast<std::size_t>(layer_index)];
     DXF_Entity& filed = *entity;
     const bool by_layer = filed.colinx == 0 || filed.colinx == 256;
-    layer.add_entity_to_layer(std::move(entity));
+    const std::uint32_t stage = options_.classic ? 0 : draw_stage_for(filed);
+    layer.add_entity_to_layer(std::move(entity), stage);
     if (!options_.classic) {
         apply_extended_colour(filed, by_layer, entity_true_colour_, layer);
         if (by_layer)

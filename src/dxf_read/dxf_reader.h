@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/drawn_extents.h"
+#include "dxf_read/extended/annotation_styles.h"
 #include "dxf_read/extended/block_library.h"
 #include "dxf_read/extended/drawing_units.h"
 #include "dxf_read/pairs/dxf_line_source.h"
@@ -23,6 +24,10 @@
 #include <vector>
 
 class Attrib_;
+class Image_;
+struct Mleader_groups;
+struct Mleader_leader;
+class Wipeout_;
 class DXF_Entity;
 struct Line_style;
 class DXF_Layer;
@@ -286,6 +291,33 @@ private:
     bool read_solid();
     bool read_hatch(); // later_hatch.cpp
     bool read_xline(bool ray);
+    // Annotations and shapes (later_annotations.cpp): LEADER, MLINE, MESH,
+    // and the DIMSTYLE table that sizes leaders' arrowheads.
+    bool read_dimstyle_table();
+    bool read_leader();
+    bool read_mline();
+    bool read_mesh();
+    // MULTILEADER (later_mleader.cpp), and the BLOCK_RECORD table whose
+    // handles its block content names.
+    bool read_mleader();
+    void file_mleader_line(int index, const std::vector<Point3D>& line, const Mleader_leader& leader,
+                           const Mleader_groups& groups, std::int32_t colour);
+    void file_mleader_text(int index, const Mleader_groups& groups, std::int32_t colour);
+    bool read_block_record_table();
+    // The closed filled arrow from tip back towards from, that long.
+    void file_arrowhead(int layer_index, const Point3D& tip, const Point3D& from, double length,
+                        std::int32_t colour);
+    // Wipeouts and images (later_pictures.cpp).
+    bool read_wipeout_or_image(bool image);
+    // The OBJECTS section: image files and the wipeout frame flag.
+    bool read_objects();
+    // The draw stage an entity is filed in: a new one for a wipeout or an
+    // image (kept until resolve_pictures), the current one for the rest.
+    std::uint32_t draw_stage_for(DXF_Entity& entity);
+    // Gives the images read their files, and the wipeouts their frame flag.
+    void resolve_pictures();
+    // Where an image file the drawing names is found, or empty.
+    std::string image_file_path(const std::string& stored) const;
     // A polyface mesh (70 bit 64) as its faces, a polygon mesh (bit 16) as
     // the lines of its grid (later_meshes.cpp); false for other polylines.
     bool file_mesh(int layer_index, const abstract_entity& header, const std::vector<Mesh_vertex>& vertices);
@@ -352,6 +384,18 @@ private:
     bool depth_reported_ = false;
     std::unordered_set<std::string> missing_blocks_reported_;
     bool dense_hatch_reported_ = false;
+    // Block names by the handle of their BLOCK_RECORD entry.
+    std::unordered_map<std::string, std::string> block_record_names_;
+    // Sizes of dimension styles, for leaders.
+    Annotation_styles annotation_styles_;
+    // Wipeouts and images filed so far (each opened a draw stage) and what
+    // the OBJECTS section tells about them. Not owned: the layers hold them.
+    std::uint32_t draw_stage_ = 0;
+    std::vector<Image_*> images_;
+    std::vector<Wipeout_*> wipeouts_;
+    std::unordered_map<std::string, std::string> image_files_;
+    std::optional<bool> wipeout_frame_;
+    bool wipeout_frame_from_object_ = false;
     // $ACADVER and $DWGCODEPAGE of the extended reading, as given.
     std::string file_version_;
     std::string file_code_page_;

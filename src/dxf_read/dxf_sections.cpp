@@ -101,6 +101,15 @@ bool DXF_Reader::read_header()
                 if (next_group_code() < 0)
                     return false;
                 kept.assign(current_value_view());
+            } else if (group_code_ == 9 && !options_.classic && (value == "$DIMASZ" || value == "$DIMSCALE")) {
+                std::optional<double>& size = value == "$DIMASZ" ? annotation_styles_.header.arrow_size
+                                                                 : annotation_styles_.header.scale;
+                if (next_group_code() < 0)
+                    return false;
+                if (group_code_ == 40)
+                    size = value_as_real();
+                else
+                    push_back_pair(group_code_, current_value_view());
             } else if (group_code_ == 9 && !options_.classic && (value == "$LTSCALE" || value == "$LWDEFAULT")) {
                 const bool scale = value == "$LTSCALE";
                 if (next_group_code() < 0)
@@ -159,6 +168,12 @@ bool DXF_Reader::read_table_entries()
             // Named in the message list as the classic reading names it.
             report(table_name);
             read_style_table();
+        } else if (table_name == "DIMSTYLE" && !options_.classic) {
+            report(table_name);
+            read_dimstyle_table();
+        } else if (table_name == "BLOCK_RECORD" && !options_.classic) {
+            report(table_name);
+            read_block_record_table();
         } else if (table_name == "LTYPE" && !options_.classic) {
             report(table_name);
             read_ltype_table();

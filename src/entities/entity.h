@@ -70,6 +70,10 @@ public:
     // details and the name of the list that holds it within a layer.
     virtual const char* class_name() const = 0;
 
+    // True for an entity that covers what was drawn before it (a wipeout,
+    // an image): the reader starts a new draw stage with it.
+    virtual bool hides_what_is_below() const { return false; }
+
     void setcolour(std::int32_t col);
     // Filing in a layer: 256 (by layer) and 0 (by block) take the layer's
     // colour, once.

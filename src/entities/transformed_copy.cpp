@@ -4,8 +4,10 @@
 #include "entities/insert.h"
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
+#include "entities/raster_image.h"
 #include "entities/text.h"
 #include "entities/wide_polyline.h"
+#include "entities/wipeout.h"
 #include "entities/xline.h"
 #include "geometry/bulge_arc.h"
 #include "geometry/curve_points.h"
@@ -251,11 +253,40 @@ std::unique_ptr<DXF_Entity> copy_hatch(const Hatch_& hatch, const Affine_transfo
     return copy;
 }
 
+// Wipeouts and images keep their boundary (and an image its picture's
+// parallelogram) under any placement.
+std::unique_ptr<DXF_Entity> copy_wipeout(const Wipeout_& wipeout, const Affine_transform& placement)
+{
+    const std::vector<Point3D> points = transformed_vertices(wipeout, placement);
+    auto copy = std::make_unique<Wipeout_>(wipeout.numvertices(), points.data(), wipeout.colinx);
+    copy->framed = wipeout.framed;
+    return copy;
+}
+
+std::unique_ptr<DXF_Entity> copy_image(const Image_& image, const Affine_transform& placement)
+{
+    const std::vector<Point3D> points = transformed_vertices(image, placement);
+    auto copy = std::make_unique<Image_>(image.numvertices(), points.data(), image.colinx);
+    copy->insertion = placement.apply(image.insertion);
+    copy->u = placement.apply_to_vector(image.u);
+    copy->v = placement.apply_to_vector(image.v);
+    copy->pixels_wide = image.pixels_wide;
+    copy->pixels_high = image.pixels_high;
+    copy->file_name = image.file_name;
+    copy->file_path = image.file_path;
+    copy->definition_handle = image.definition_handle;
+    return copy;
+}
+
 } // namespace
 
 std::unique_ptr<DXF_Entity> transformed_copy(const DXF_Entity& entity, const Affine_transform& placement)
 {
     // Most derived classes first.
+    if (const auto* wipeout = dynamic_cast<const Wipeout_*>(&entity))
+        return copy_wipeout(*wipeout, placement);
+    if (const auto* image = dynamic_cast<const Image_*>(&entity))
+        return copy_image(*image, placement);
     if (const auto* face = dynamic_cast<const Face3D_*>(&entity)) {
         const std::vector<Point3D> points = transformed_vertices(*face, placement);
         auto copy = std::make_unique<Face3D_>(face->numvertices(), points.data(), face->colinx);

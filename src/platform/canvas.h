@@ -5,6 +5,8 @@
 #include <string_view>
 #include <type_traits>
 
+class Raster_picture;
+
 // A point on the drawing surface, in pixels, origin at the top left corner.
 struct Screen_point {
     std::int32_t X = 0;
@@ -166,6 +168,27 @@ public:
     // starts anew with each drawing call and runs on along the segments of one
     // polyline or polygon. A canvas that cannot dash draws solid lines.
     virtual void set_dash_pattern(const double* /*pixels*/, int /*count*/) {}
+
+    // --- Raster pictures (extended reading) ---------------------------------
+    // Where a picture goes on the screen: the top-left corner of its first
+    // pixel, and the screen step of one pixel column (u) and one pixel row
+    // (v), any rotation or slant included.
+    struct Picture_placement {
+        double x = 0;
+        double y = 0;
+        double ux = 1;
+        double uy = 0;
+        double vx = 0;
+        double vy = 1;
+    };
+    // Draws the picture so placed, cut to the closed ring (clip_count
+    // points). False when the canvas cannot draw pictures (the caller then
+    // shows the image's frame); the default draws nothing.
+    virtual bool draw_picture(const Raster_picture& /*picture*/, const Picture_placement& /*placement*/,
+                              const Screen_point* /*clip*/, int /*clip_count*/)
+    {
+        return false;
+    }
 
     // --- State the entities read while drawing, kept here so that no canvas
     // needs to change for it: how points are marked, and the background.

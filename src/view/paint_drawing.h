@@ -10,6 +10,10 @@ class Entity_List;
 struct Paint_options {
     bool thick_lines = false;   // pen width 3 instead of 1
     bool fill_closed = false;   // solid black brush instead of none
+    // The extended reading's fill: with fill_closed, the closed figures of
+    // each layer filled together by the odd-even rule (nested outlines are
+    // holes) and the brush left hollow, so texts keep no black box.
+    bool nested_fill = false;
     bool draw_vertices = false; // also mark every vertex
     // Pass over entities that cannot reach the canvas's visible area; the
     // picture is the same either way.

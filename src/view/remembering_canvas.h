@@ -46,6 +46,11 @@ public:
     void polyline(const Screen_point* points, int count) override { target_.polyline(points, count); }
     void text_out(Screen_point top_left, std::string_view text) override { target_.text_out(top_left, text); }
     void set_pixel(Screen_point p, Screen_colour colour) override { target_.set_pixel(p, colour); }
+    bool draw_picture(const Raster_picture& picture, const Picture_placement& placement, const Screen_point* clip,
+                      int clip_count) override
+    {
+        return target_.draw_picture(picture, placement, clip, clip_count);
+    }
     std::optional<Pixel_area> visible_area() const override { return target_.visible_area(); }
 
     // The operations with a default body too: the defaults would draw a

@@ -87,6 +87,8 @@ const std::map<std::string, std::string> list_of_type = {
 const std::map<std::string, std::string> list_of_later_type = {
     {"LWPOLYLINE", "Polyline_"}, {"ELLIPSE", "Polyline_"}, {"SPLINE", "Polyline_"},
     {"MTEXT", "Text_"},          {"SOLID", "Face3D_"},     {"TRACE", "Face3D_"},
+    {"LEADER", "Polyline_"},     {"MLINE", "Polyline_"},   {"MESH", "Polyline_"},
+    {"WIPEOUT", "Wipeout_"},     {"IMAGE", "Image_"},
 };
 
 std::map<std::string, int> entities_per_list(const DXF_Object& drawing)
@@ -141,7 +143,8 @@ void check_every_entity_is_loaded_or_reported(const Read_options& options)
         std::map<std::string, int> at_least;
         const std::map<std::string, int> types = entity_types_in_file(file);
         const auto drawn_through_a_block = [&](const std::string& type) {
-            return !options.classic && (type == "INSERT" || type == "DIMENSION" || type == "ACAD_TABLE");
+            return !options.classic && (type == "INSERT" || type == "DIMENSION" || type == "ACAD_TABLE" ||
+                                        type == "ARC_DIMENSION" || type == "LARGE_RADIAL_DIMENSION");
         };
         const bool copies_blocks = std::any_of(
             types.begin(), types.end(), [&](const auto& type) { return drawn_through_a_block(type.first); });

@@ -31,7 +31,8 @@ std::string drawing_on_layer_a(const std::string& entities, const std::string& b
            dxf_text({{0, "ENDSEC"}, {0, "EOF"}});
 }
 
-QImage painted_dxf(const std::string& entities, int size, double scale, const std::string& blocks)
+QImage painted_dxf(const std::string& entities, int size, double scale, const std::string& blocks,
+                   const Paint_options& options)
 {
     const std::string text = drawing_on_layer_a(entities, blocks);
     Scripted_prompts prompts;
@@ -50,6 +51,6 @@ QImage painted_dxf(const std::string& entities, int size, double scale, const st
         return Screen_point{static_cast<std::int32_t>(std::lround(20 + x * scale)),
                             static_cast<std::int32_t>(std::lround(size - 20 - y * scale))};
     };
-    paint_drawing(canvas, lists, Paint_options{}, map);
+    paint_drawing(canvas, lists, options, map);
     return image;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/paint_drawing.h"
+
 #include <QImage>
 
 #include <string>
@@ -10,4 +12,4 @@
 // a unit, y upwards. `blocks` is the BLOCKS section's body, when there is one.
 std::string drawing_on_layer_a(const std::string& entities, const std::string& blocks = "");
 QImage painted_dxf(const std::string& entities, int size = 240, double scale = 10,
-                   const std::string& blocks = "");
+                   const std::string& blocks = "", const Paint_options& options = {});

@@ -78,10 +78,16 @@ bool DXF_Reader::read_block_entity(std::string_view type)
 {
     if (reading_blocks_ && read_block_boundary(type))
         return true;
-    if (type != "DIMENSION" && type != "ACAD_TABLE")
+    // Dimensions of every kind are drawn by their blocks.
+    const bool dimension =
+        type == "DIMENSION" || type == "ARC_DIMENSION" || type == "LARGE_RADIAL_DIMENSION";
+    if (!dimension && type != "ACAD_TABLE")
         return false;
     if (!read_block_at_origin(type))
-        raise(type == "DIMENSION" ? "Error reading Dimension entity" : "Error reading Table entity");
+        raise(type == "DIMENSION"       ? "Error reading Dimension entity"
+              : type == "ACAD_TABLE"    ? "Error reading Table entity"
+              : type == "ARC_DIMENSION" ? "Error reading Arc_dimension entity"
+                                        : "Error reading Large_radial_dimension entity");
     return true;
 }
 
@@ -241,7 +247,8 @@ void DXF_Reader::copy_block(const Block_definition& block, const Affine_transfor
                 DXF_Layer& target = *layers_[static_cast<std::size_t>(layer)];
                 DXF_Entity& filed = *copy;
                 const bool by_layer = filed.colinx == 256;
-                target.add_entity_to_layer(std::move(copy));
+                const std::uint32_t stage = draw_stage_for(filed);
+                target.add_entity_to_layer(std::move(copy), stage);
                 apply_extended_colour(filed, by_layer, true_colour, target);
                 if (by_layer)
                     note_by_layer_on_made_layer(filed, layer, true_colour);

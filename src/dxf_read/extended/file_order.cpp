@@ -119,9 +119,13 @@ void DXF_Reader::read_sections_in_file_order()
                 end_if_data_ended(inside, start);
             met.entities = true;
             // Nothing after the entities is wanted once the header and the
-            // tables have come.
-            if (met.header && met.tables)
+            // tables have come, unless images or wipeouts wait for what
+            // the objects tell about them.
+            if (met.header && met.tables && images_.empty() && wipeouts_.empty())
                 return;
+        } else if (name == "OBJECTS" && met.entities) {
+            if (!read_objects())
+                end_if_data_ended(inside, start);
         } else if (!met.entities) {
             report(name);
         }

@@ -130,6 +130,24 @@ bool DXF_Reader::read_later_entity_of_type(std::string_view type)
     } else if (type == "HATCH") {
         if (!read_hatch())
             raise("Error reading Hatch entity");
+    } else if (type == "LEADER") {
+        if (!read_leader())
+            raise("Error reading Leader entity");
+    } else if (type == "MULTILEADER" || type == "MLEADER") {
+        if (!read_mleader())
+            raise("Error reading Multileader entity");
+    } else if (type == "MLINE") {
+        if (!read_mline())
+            raise("Error reading Mline entity");
+    } else if (type == "MESH") {
+        if (!read_mesh())
+            raise("Error reading Mesh entity");
+    } else if (type == "WIPEOUT") {
+        if (!read_wipeout_or_image(false))
+            raise("Error reading Wipeout entity");
+    } else if (type == "IMAGE") {
+        if (!read_wipeout_or_image(true))
+            raise("Error reading Image entity");
     } else {
         return false;
     }

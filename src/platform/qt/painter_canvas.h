@@ -65,6 +65,10 @@ public:
     // Dashed lines through the pen's own dash pattern.
     void set_dash_pattern(const double* pixels, int count) override;
 
+    // Raster pictures, decoded by Qt_raster_source (painter_canvas_fills.cpp).
+    bool draw_picture(const Raster_picture& picture, const Picture_placement& placement, const Screen_point* clip,
+                      int clip_count) override;
+
     // Texts placed by their baseline (text_faces.h).
     void text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override;
 

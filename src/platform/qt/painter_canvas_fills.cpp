@@ -3,9 +3,13 @@
 #include "platform/qt/painter_canvas.h"
 
 #include "platform/canvas_shapes.h"
+#include "platform/qt/qt_raster_pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
 #include <QRadialGradient>
 
 #include <cmath>
@@ -75,4 +79,30 @@ void PainterCanvas::fill_rings_with_gradient(const Screen_point* points, const i
         linear.setColorAt(1, fill_qcolor(gradient.to));
         painter_.fillPath(fill_path_, QBrush(linear));
     }
+}
+
+bool PainterCanvas::draw_picture(const Raster_picture& picture, const Picture_placement& placement,
+                                 const Screen_point* clip, int clip_count)
+{
+    const auto* qt_picture = dynamic_cast<const Qt_raster_picture*>(&picture);
+    if (qt_picture == nullptr)
+        return false;
+    if (clip_count < 3 || points_miss(area_, clip, clip_count, 1))
+        return true;
+    QPolygonF boundary;
+    for (int i = 0; i < clip_count; ++i)
+        boundary << QPointF(clip[i].X, clip[i].Y);
+    painter_.save();
+    QPainterPath clip_path;
+    clip_path.addPolygon(boundary);
+    clip_path.closeSubpath();
+    painter_.setClipPath(clip_path, Qt::IntersectClip);
+    // Shrunk, a picture is smoothed; enlarged, its pixels stay sharp squares.
+    const bool shrunk = std::hypot(placement.ux, placement.uy) < 1 || std::hypot(placement.vx, placement.vy) < 1;
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, shrunk);
+    painter_.setTransform(
+        QTransform(placement.ux, placement.uy, placement.vx, placement.vy, placement.x, placement.y), true);
+    painter_.drawImage(QPointF(0, 0), qt_picture->image());
+    painter_.restore();
+    return true;
 }
