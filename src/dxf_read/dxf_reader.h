@@ -198,6 +198,9 @@ public:
     // Hands the layers over; the reader keeps none afterwards.
     Layer_sequence take_layers();
     const Layer_sequence& layers() const { return layers_; }
+    // True when block references made more than the read's budget and the
+    // rest of them was cut.
+    bool expansion_cut() const { return expansion_cut_; }
 
     static constexpr int max_polyline_vertices = 1024;
     static constexpr int max_insert_attributes = 256;
@@ -229,7 +232,11 @@ private:
                           int landing_layer, std::int32_t outer_colour, int depth);
     void copy_block(const Block_definition& block, const Affine_transform& placement, int landing_layer,
                     std::int32_t block_colour, int depth);
+    // Counts a grid cell or a copy about to be made, and one made with what
+    // it holds; past the read's budget the expansion is cut.
     void count_expansion();
+    void count_made_copy(const DXF_Entity& copy);
+    [[noreturn]] void cut_expansion();
     void report_missing_block(const std::string& name);
 
     // What the extended reading makes of the groups every entity may have
@@ -319,6 +326,8 @@ private:
     // The definition being filled, or -1 (entities outside one are dropped).
     int current_block_ = -1;
     std::int64_t expanded_copies_ = 0;
+    std::int64_t copies_made_ = 0;
+    long long expanded_bytes_ = 0;
     bool expansion_cut_ = false;
     bool depth_reported_ = false;
     std::unordered_set<std::string> missing_blocks_reported_;

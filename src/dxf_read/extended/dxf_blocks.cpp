@@ -5,6 +5,7 @@
 #include "entities/entity.h"
 #include "entities/insert.h"
 #include "entities/transformed_copy.h"
+#include "dxf_read/extended/expansion_budget.h"
 
 #include <cmath>
 #include <numbers>
@@ -144,11 +145,22 @@ void DXF_Reader::show_block(int layer_index, Block_reference reference)
 
 void DXF_Reader::count_expansion()
 {
-    if (++expanded_copies_ <= options_.max_block_copies)
-        return;
+    if (++expanded_copies_ > options_.max_block_copies)
+        cut_expansion();
+}
+
+void DXF_Reader::count_made_copy(const DXF_Entity& copy)
+{
+    ++copies_made_;
+    expanded_bytes_ += static_cast<long long>(approximate_entity_bytes(copy));
+    if (expanded_bytes_ > options_.max_block_bytes)
+        cut_expansion();
+}
+
+void DXF_Reader::cut_expansion()
+{
     expansion_cut_ = true;
-    raise("Block references stopped after " + std::to_string(options_.max_block_copies) +
-          " copies: the rest of the blocks are not drawn");
+    raise("Block references cut at " + std::to_string(copies_made_) + " copies: " + file_name_);
 }
 
 void DXF_Reader::report_missing_block(const std::string& name)
@@ -224,6 +236,7 @@ void DXF_Reader::copy_block(const Block_definition& block, const Affine_transfor
                 const bool by_layer = filed.colinx == 256;
                 target.add_entity_to_layer(std::move(copy));
                 apply_extended_colour(filed, by_layer, item.true_colour, target);
+                count_made_copy(filed);
             }
         }
         if (item.reference)
