@@ -94,6 +94,7 @@ bool DXF_Reader::read_file()
     blocks_.clear();
     if (!options_.classic) {
         report_binary_damage();
+        report_counted_messages();
         report_passed_over_values();
     }
 

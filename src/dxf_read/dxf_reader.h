@@ -2,6 +2,7 @@
 
 #include "database/drawn_extents.h"
 #include "dxf_read/extended/block_library.h"
+#include "dxf_read/extended/counted_reports.h"
 #include "dxf_read/extended/drawing_units.h"
 #include "dxf_read/pairs/dxf_line_source.h"
 #include "dxf_read/dxf_read_exception.h"
@@ -220,9 +221,18 @@ private:
     [[noreturn]] void pass_over_value(Value_cause cause) const;
     void report_passed_over_values();
     void report(std::string_view text);
+    // A message whose cause may repeat: listed once, with its count, when
+    // the read ends (extended reading).
+    void report_counted(std::string_view text) { counted_reports_.add(text); }
+    void report_counted_messages();
+    // False (and reported) for an entity whose numbers are not all finite:
+    // it cannot be placed nor saved.
+    bool placeable(const DXF_Entity& entity, std::string_view cause);
     int add_layer(std::string_view name);
     int layer_for_entity(const std::string& name);
     [[noreturn]] void raise(const std::string& message) const;
+    // The line read, without the UTF-8 byte order mark when it is the first.
+    std::string_view without_byte_order_mark() const;
     void warn_out_of_memory() const;
     bool read_entity_of_type(std::string_view type);
     bool read_block_boundary(std::string_view type);
@@ -332,6 +342,7 @@ private:
     bool depth_reported_ = false;
     std::unordered_set<std::string> missing_blocks_reported_;
     bool dense_hatch_reported_ = false;
+    Counted_reports counted_reports_;
     // $ACADVER and $DWGCODEPAGE of the extended reading, as given.
     std::string file_version_;
     std::string file_code_page_;

@@ -3,6 +3,7 @@
 #include "database/dxf_layer.h"
 #include "dxf_read/abstract_entity.h"
 #include "entities/entity.h"
+#include "entities/readable_numbers.h"
 #include "entities/insert.h"
 #include "entities/transformed_copy.h"
 #include "dxf_read/extended/expansion_budget.h"
@@ -209,7 +210,7 @@ void DXF_Reader::expand_reference(const Block_reference& reference, int block_in
             count_expansion();
             const Affine_transform placement = outer.then_after(reference.placement(block.base, column, row));
             if (!placement.finite()) {
-                report("Block " + block.name + " placed beyond the number range");
+                report_counted("Block " + block.name + " placed beyond the number range");
                 return;
             }
             copy_block(block, placement, landing_layer, colour, depth);
@@ -226,6 +227,10 @@ void DXF_Reader::copy_block(const Block_definition& block, const Affine_transfor
         if (item.entity) {
             count_expansion();
             std::unique_ptr<DXF_Entity> copy = transformed_copy(*item.entity, placement);
+            if (copy && !numbers_read_back(*copy)) {
+                report_counted("Block " + block.name + " placed beyond the number range");
+                copy.reset();
+            }
             if (copy) {
                 if (copy->colinx == 0)
                     copy->setcolour(block_colour);
