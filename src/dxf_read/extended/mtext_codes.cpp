@@ -1,28 +1,10 @@
 #include "dxf_read/extended/mtext_codes.h"
+#include "geometry/display_text.h"
 
 #include <cctype>
 #include <cstdint>
 
 namespace {
-
-void append_utf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 bool is_hex(char c)
 {
@@ -106,7 +88,7 @@ std::vector<std::string> mtext_lines(std::string_view text)
         } else if (code == 'U' && i + 5 <= text.size() && text[i] == '+' && is_hex(text[i + 1]) &&
                    is_hex(text[i + 2]) && is_hex(text[i + 3]) && is_hex(text[i + 4])) {
             const auto code_point =
-                static_cast<std::uint32_t>(std::stoul(std::string(text.substr(i + 1, 4)), nullptr, 16));
+                static_cast<char32_t>(std::stoul(std::string(text.substr(i + 1, 4)), nullptr, 16));
             // A line end given as an escape ends the line as \P does; other
             // control characters would break the line of the saved text.
             if (code_point == '\n')
