@@ -61,7 +61,8 @@ bool Cli_session::load(const std::vector<std::string>& files)
             all_read = false;
             continue;
         }
-        if (prompts_.read_errors() > read_errors_before)
+        // A drawing whose block references were cut is not the file's drawing.
+        if (prompts_.read_errors() > read_errors_before || loaded_.last_blocks_cut)
             all_read = false;
         if (prompts_.cancelled())
             break;

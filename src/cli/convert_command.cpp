@@ -1,5 +1,6 @@
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/standard_input.h"
 #include "database/selection_lists.h"
 #include "platform/errors.h"
 
@@ -17,7 +18,8 @@ int run_convert(const Convert_options& options)
     selection.keep_layer_colours = !options.read.classic;
     selection.entity_lists = session.all_lists();
     try {
-        selection.save_to_DXF_file(options.output);
+        // "-" writes to standard output, as it reads standard input.
+        selection.save_to_DXF_file(options.output == standard_input_name ? "/dev/stdout" : options.output);
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return exit_file_failed;

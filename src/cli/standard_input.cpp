@@ -5,12 +5,15 @@
 #include <cerrno>
 #include <unistd.h>
 
-std::string read_standard_input()
+std::string read_standard_input(std::size_t limit)
 {
     std::string bytes;
-    constexpr std::size_t piece = 64 * 1024;
+    constexpr std::size_t piece = 1024 * 1024;
     for (;;) {
         const std::size_t used = bytes.size();
+        if (used > limit)
+            throw Io_error("Standard input holds more than " + std::to_string(limit >> 20) +
+                           " MB: give the drawing as a file instead of -");
         bytes.resize(used + piece);
         const ssize_t got = ::read(STDIN_FILENO, bytes.data() + used, piece);
         if (got < 0 && errno == EINTR) {

@@ -52,6 +52,7 @@ std::unique_ptr<DXF_Object> DXF_Object::read_with(DXF_Reader& reader, const std:
     const bool read = reader.read_file();
 
     auto drawing = std::make_unique<DXF_Object>(file_name);
+    drawing->blocks_cut = reader.expansion_cut();
     if (read) {
         drawing->name = file_name_part(file_name);
         drawing->max_extent = reader.get_max_extent();

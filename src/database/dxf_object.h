@@ -101,6 +101,9 @@ public:
     // How points are marked: the header's $PDMODE and $PDSIZE in the
     // extended reading, the classic cross otherwise.
     Point_style point_style;
+    // Block references made more than the read's budget, and the rest of
+    // them were cut: the drawing is incomplete.
+    bool blocks_cut = false;
 
 private:
     static std::unique_ptr<DXF_Object> read_with(DXF_Reader& reader, const std::string& file_name,

@@ -44,6 +44,7 @@ void Loaded_drawing::refresh_extents()
 void Loaded_drawing::take(std::unique_ptr<DXF_Object> read, bool read_classic)
 {
     grow(header_extents, read->header_extents);
+    last_blocks_cut = read->blocks_cut;
     if (!drawing) {
         classic = read_classic;
         drawing = std::move(read);

@@ -34,6 +34,8 @@ struct Loaded_drawing {
     std::optional<World_box> header_extents;
     // Read by the classic rules (as the first file was).
     bool classic = false;
+    // The file loaded last had its block references cut.
+    bool last_blocks_cut = false;
 
 private:
     void take(std::unique_ptr<DXF_Object> read, bool read_classic);

@@ -147,7 +147,7 @@ std::optional<abstract_entity> DXF_Reader::read_entity_and_layer(int& layer_inde
 
 void DXF_Reader::file_entity(int layer_index, std::unique_ptr<DXF_Entity> entity)
 {
-    if (!options_.classic && drop_entity_not_drawn())
+    if (!options_.classic && (drop_entity_not_drawn() || !placeable(*entity, entity_type_)))
         return;
     if (reading_blocks_) {
         keep_in_block(layer_index, std::move(entity));
@@ -413,6 +413,12 @@ bool DXF_Reader::read_entities()
                 continue;
             if (current_value_view() == "ENDSEC")
                 return true;
+            if (reading_blocks_ && current_value_view() == "SECTION") {
+                // The BLOCKS section's end left out: the next section ends it.
+                report("BLOCKS section without ENDSEC");
+                pair_pushed_back_ = true;
+                return true;
+            }
             start_entity();
             if (!options_.classic && current_value_view() == "EOF") {
                 // The section's end left out: the file's end closes it.

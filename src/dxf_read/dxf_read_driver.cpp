@@ -96,6 +96,7 @@ bool DXF_Reader::read_file()
         resolve_pictures();
         settle_layers_made_for_entities();
         report_binary_damage();
+        report_counted_messages();
         report_passed_over_values();
     }
 

@@ -26,7 +26,7 @@ std::int32_t DXF_Reader::next_group_code()
         std::int32_t code = -2;
         int status = parse_dxf_integer(source_.line(), code);
         // Blanks after the code, as some writers leave them.
-        if (status != 0 && !options_.classic && parse_lenient_group_code(source_.line(), code))
+        if (status != 0 && !options_.classic && parse_lenient_group_code(without_byte_order_mark(), code))
             status = 0;
         source_.set_status(status);
         group_code_ = code;
@@ -34,6 +34,14 @@ std::int32_t DXF_Reader::next_group_code()
     if (source_.status() != 0 || !source_.next_line())
         group_code_ = -2;
     return group_code_;
+}
+
+std::string_view DXF_Reader::without_byte_order_mark() const
+{
+    // Editors that save UTF-8 may start the file with the mark.
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    const std::string_view line = source_.line();
+    return line_number() == 1 && line.starts_with(mark) ? line.substr(mark.size()) : line;
 }
 
 void DXF_Reader::raise(const std::string& message) const

@@ -3,6 +3,7 @@
 #include "database/drawn_extents.h"
 #include "dxf_read/extended/annotation_styles.h"
 #include "dxf_read/extended/block_library.h"
+#include "dxf_read/extended/counted_reports.h"
 #include "dxf_read/extended/drawing_units.h"
 #include "dxf_read/pairs/dxf_line_source.h"
 #include "dxf_read/dxf_read_exception.h"
@@ -205,6 +206,9 @@ public:
     // Hands the layers over; the reader keeps none afterwards.
     Layer_sequence take_layers();
     const Layer_sequence& layers() const { return layers_; }
+    // True when block references made more than the read's budget and the
+    // rest of them was cut.
+    bool expansion_cut() const { return expansion_cut_; }
 
     static constexpr int max_polyline_vertices = 1024;
     static constexpr int max_insert_attributes = 256;
@@ -224,9 +228,18 @@ private:
     [[noreturn]] void pass_over_value(Value_cause cause) const;
     void report_passed_over_values();
     void report(std::string_view text);
+    // A message whose cause may repeat: listed once, with its count, when
+    // the read ends (extended reading).
+    void report_counted(std::string_view text) { counted_reports_.add(text); }
+    void report_counted_messages();
+    // False (and reported) for an entity whose numbers are not all finite:
+    // it cannot be placed nor saved.
+    bool placeable(const DXF_Entity& entity, std::string_view cause);
     int add_layer(std::string_view name);
     int layer_for_entity(const std::string& name);
     [[noreturn]] void raise(const std::string& message) const;
+    // The line read, without the UTF-8 byte order mark when it is the first.
+    std::string_view without_byte_order_mark() const;
     void warn_out_of_memory() const;
     bool read_entity_of_type(std::string_view type);
     bool read_block_boundary(std::string_view type);
@@ -236,7 +249,11 @@ private:
                           int landing_layer, Block_colour outer_colour, const Line_style* outer_line, int depth);
     void copy_block(const Block_definition& block, const Affine_transform& placement, int landing_layer,
                     Block_colour block_colour, const Line_style& block_line, int depth);
+    // Counts a grid cell or a copy about to be made, and one made with what
+    // it holds; past the read's budget the expansion is cut.
     void count_expansion();
+    void count_made_copy(const DXF_Entity& copy);
+    [[noreturn]] void cut_expansion();
     void report_missing_block(const std::string& name);
 
     // What the extended reading makes of the groups every entity may have
@@ -380,6 +397,8 @@ private:
     // The definition being filled, or -1 (entities outside one are dropped).
     int current_block_ = -1;
     std::int64_t expanded_copies_ = 0;
+    std::int64_t copies_made_ = 0;
+    long long expanded_bytes_ = 0;
     bool expansion_cut_ = false;
     bool depth_reported_ = false;
     std::unordered_set<std::string> missing_blocks_reported_;
@@ -396,6 +415,7 @@ private:
     std::unordered_map<std::string, std::string> image_files_;
     std::optional<bool> wipeout_frame_;
     bool wipeout_frame_from_object_ = false;
+    Counted_reports counted_reports_;
     // $ACADVER and $DWGCODEPAGE of the extended reading, as given.
     std::string file_version_;
     std::string file_code_page_;

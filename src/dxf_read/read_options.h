@@ -7,6 +7,9 @@
 struct Read_options {
     bool classic = false;
     // How many copies (and grid cells) block references may make in one
-    // read; the rest is cut, so that no file can exhaust memory or time.
+    // read, and how many bytes (about) the copies may hold; the rest is cut,
+    // so that no file can exhaust memory or time. A drawing of a million
+    // copies takes about a quarter of the bytes.
     long long max_block_copies = 10'000'000;
+    long long max_block_bytes = 512LL << 20;
 };

@@ -226,6 +226,47 @@ TEST(CliStandardInput, DashReadsStandardInputLikeTheFile)
     EXPECT_EQ(read_whole_file(piped_out), read_whole_file(file_out));
 }
 
+TEST(CliStandardInput, ConvertToDashWritesStandardOutput)
+{
+    const std::string file = sample("floor_plan.dxf");
+    Temp_file place;
+    const std::string file_out = (place.folder() / "file.dxf").string();
+    ASSERT_EQ(run_cli("convert " + file + " -o " + shell_quoted(file_out)).status, 0);
+    const Run_result piped = run_shell("cd " + shell_quoted(place.folder().string()) + " && " +
+                                       shell_quoted(DXFSCOPE_CLI) + " convert " + file + " -o -");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, read_whole_file(file_out));
+    EXPECT_FALSE(fs::exists(place.folder() / "-"));
+}
+
+TEST(CliStandardInput, EndlessInputEndsAtTheLimitWithAMessage)
+{
+    const Run_result result = run_shell("yes | timeout 300 " + shell_quoted(DXFSCOPE_CLI) + " info -");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("Standard input holds more than 512 MB"), std::string::npos) << result.err;
+}
+
+TEST(CliExitStatus, ADrawingWhoseBlocksWereCutIsAFailedRead)
+{
+    // A 1,024-vertex polyline in a 3000 by 3000 grid: 12 KB asking for 9
+    // million copies.
+    std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nP\n10\n0\n20\n0\n70\n0\n"
+                       "0\nLWPOLYLINE\n8\n0\n90\n1024\n";
+    for (int i = 0; i < 1024; ++i)
+        text += "10\n" + std::to_string(i % 10) + "\n20\n" + std::to_string(i / 10 % 10) + "\n";
+    text += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nP\n10\n0\n20\n0\n"
+            "70\n3000\n71\n3000\n44\n3\n45\n3\n0\nENDSEC\n0\nEOF\n";
+    Temp_file file(text, "grid.dxf");
+    Temp_file out("", "out.dxf");
+    fs::remove(out.path());
+    const Run_result result =
+        run_cli("convert " + shell_quoted(file.path_string()) + " -o " + shell_quoted(out.path_string()));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("Block references cut at "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(" copies: " + file.path_string()), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(out.path()));
+}
+
 TEST(CliText, ControlCharactersOfTheFileAreShownEscaped)
 {
     // A layer name that would retitle the terminal, a bad number on it to get

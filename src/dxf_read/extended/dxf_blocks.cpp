@@ -4,9 +4,11 @@
 #include "dxf_read/abstract_entity.h"
 #include "entities/aci_palette.h"
 #include "entities/entity.h"
+#include "entities/readable_numbers.h"
 #include "entities/insert.h"
 #include "entities/line_style.h"
 #include "entities/transformed_copy.h"
+#include "dxf_read/extended/expansion_budget.h"
 
 #include <cmath>
 #include <numbers>
@@ -156,11 +158,22 @@ void DXF_Reader::show_block(int layer_index, Block_reference reference)
 
 void DXF_Reader::count_expansion()
 {
-    if (++expanded_copies_ <= options_.max_block_copies)
-        return;
+    if (++expanded_copies_ > options_.max_block_copies)
+        cut_expansion();
+}
+
+void DXF_Reader::count_made_copy(const DXF_Entity& copy)
+{
+    ++copies_made_;
+    expanded_bytes_ += static_cast<long long>(approximate_entity_bytes(copy));
+    if (expanded_bytes_ > options_.max_block_bytes)
+        cut_expansion();
+}
+
+void DXF_Reader::cut_expansion()
+{
     expansion_cut_ = true;
-    raise("Block references stopped after " + std::to_string(options_.max_block_copies) +
-          " copies: the rest of the blocks are not drawn");
+    raise("Block references cut at " + std::to_string(copies_made_) + " copies: " + file_name_);
 }
 
 void DXF_Reader::report_missing_block(const std::string& name)
@@ -217,7 +230,7 @@ void DXF_Reader::expand_reference(const Block_reference& reference, int block_in
             count_expansion();
             const Affine_transform placement = outer.then_after(reference.placement(block.base, column, row));
             if (!placement.finite()) {
-                report("Block " + block.name + " placed beyond the number range");
+                report_counted("Block " + block.name + " placed beyond the number range");
                 return;
             }
             copy_block(block, placement, landing_layer, colour, line, depth);
@@ -235,6 +248,10 @@ void DXF_Reader::copy_block(const Block_definition& block, const Affine_transfor
         if (item.entity) {
             count_expansion();
             std::unique_ptr<DXF_Entity> copy = transformed_copy(*item.entity, placement);
+            if (copy && !numbers_read_back(*copy)) {
+                report_counted("Block " + block.name + " placed beyond the number range");
+                copy.reset();
+            }
             if (copy) {
                 std::int32_t true_colour = item.true_colour;
                 if (copy->colinx == 0) {
@@ -253,6 +270,7 @@ void DXF_Reader::copy_block(const Block_definition& block, const Affine_transfor
                 if (by_layer)
                     note_by_layer_on_made_layer(filed, layer, true_colour);
                 keep_line_style(target, filed, item.line, &block_line);
+                count_made_copy(filed);
             }
         }
         if (item.reference)

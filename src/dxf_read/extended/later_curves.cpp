@@ -143,6 +143,9 @@ bool DXF_Reader::read_spline()
     if (!read)
         return false;
     const int index = layer_for_entity(common.layer);
+    // The curve follows its first max_curve_steps control points only.
+    if (controls.size() > static_cast<std::size_t>(max_curve_steps))
+        report_counted("SPLINE control points past " + std::to_string(max_curve_steps) + " left out");
     std::vector<Point3D> points;
     if (controls.empty() && fit_points.size() > max_fit_points_for_curve) {
         points = fit_points;

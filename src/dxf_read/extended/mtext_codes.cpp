@@ -87,8 +87,14 @@ std::vector<std::string> mtext_lines(std::string_view text)
             i = end == std::string_view::npos ? text.size() : end + 1;
         } else if (code == 'U' && i + 5 <= text.size() && text[i] == '+' && is_hex(text[i + 1]) &&
                    is_hex(text[i + 2]) && is_hex(text[i + 3]) && is_hex(text[i + 4])) {
-            append_utf8(lines.back(),
-                        static_cast<char32_t>(std::stoul(std::string(text.substr(i + 1, 4)), nullptr, 16)));
+            const auto code_point =
+                static_cast<char32_t>(std::stoul(std::string(text.substr(i + 1, 4)), nullptr, 16));
+            // A line end given as an escape ends the line as \P does; other
+            // control characters would break the line of the saved text.
+            if (code_point == '\n')
+                lines.emplace_back();
+            else if (code_point >= 0x20)
+                append_utf8(lines.back(), code_point);
             i += 5;
         } else {
             // An unknown code shows as written.

@@ -7,6 +7,7 @@
 
 #include "database/dxf_layer.h"
 #include "entities/aci_palette.h"
+#include "entities/readable_numbers.h"
 #include "entities/insert.h"
 
 namespace {
@@ -133,4 +134,19 @@ void DXF_Reader::finish_extents()
         box = World_box{};
     min_extent_ = box->min;
     max_extent_ = box->max;
+}
+
+bool DXF_Reader::placeable(const DXF_Entity& entity, std::string_view cause)
+{
+    if (numbers_read_back(entity))
+        return true;
+    report_counted(std::string(cause) + " placed beyond the number range");
+    return false;
+}
+
+void DXF_Reader::report_counted_messages()
+{
+    for (const std::string& text : counted_reports_.texts())
+        report(text);
+    counted_reports_.clear();
 }
