@@ -389,3 +389,43 @@ TEST(LaterText, UnderAndOverLinesAreDrawnWhereSwitchedOn)
     EXPECT_TRUE(has("move 20,102") && has("line 40,102")) << ::testing::PrintToString(canvas.calls);
     EXPECT_TRUE(has("move 40,88") && has("line 50,88")) << ::testing::PrintToString(canvas.calls);
 }
+
+TEST(LaterText, AttributeDefinitionsInTheDrawingShowTheirTag)
+{
+    // Hidden or not, right-aligned at the top of (9, 0); one in a block
+    // shows only through its inserts' attributes.
+    const std::string definition = dxf_text({{0, "ATTDEF"},
+                                             {8, "A"},
+                                             {10, "5"},
+                                             {40, "1"},
+                                             {1, "value"},
+                                             {3, "prompt"},
+                                             {2, "TAG"},
+                                             {70, "1"},
+                                             {72, "2"},
+                                             {11, "9"},
+                                             {74, "3"}});
+    const Read_result r(drawing(definition));
+    ASSERT_EQ(r.entities("A", "Text_").size(), 1u);
+    const Text_& tag = text_at(r);
+    EXPECT_EQ(tag.textstr, "TAG");
+    EXPECT_FALSE(tag.placement->invisible);
+    expect_point(tag.placement->origin, 6, -1, "origin");
+
+    const std::string blocks_section =
+        dxf_text({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "B"}, {10, "0"}, {20, "0"}}) +
+        definition + dxf_text({{0, "ENDBLK"}, {0, "ENDSEC"}});
+    std::string with_block = drawing(dxf_text({{0, "INSERT"}, {8, "A"}, {2, "B"}}));
+    with_block.insert(with_block.find(dxf_text({{0, "SECTION"}, {2, "ENTITIES"}})), blocks_section);
+    const Read_result blocks(with_block);
+    const auto no_text = [](const Read_result& result) {
+        for (const std::string& list : result.contents())
+            if (list.find("Text_") != std::string::npos)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(no_text(blocks));
+
+    const Read_result classic(drawing(definition), {}, classic_reading);
+    EXPECT_TRUE(no_text(classic));
+}
