@@ -93,6 +93,7 @@ bool DXF_Reader::read_file()
     // Their copies are in the layers now.
     blocks_.clear();
     if (!options_.classic) {
+        settle_layers_made_for_entities();
         report_binary_damage();
         report_passed_over_values();
     }

@@ -24,6 +24,7 @@
 
 class Attrib_;
 class DXF_Entity;
+struct Line_style;
 class DXF_Layer;
 class abstract_entity;
 
@@ -118,6 +119,7 @@ public:
     bool find_section(std::string_view name);
     bool read_header();
     bool read_tables();
+    bool read_table_entries();
     bool read_layer_table();
     bool read_vport_table();
     // Index of the first layer of exactly that name, or -1.
@@ -226,9 +228,9 @@ private:
     void keep_in_block(int layer_index, std::unique_ptr<DXF_Entity> entity);
     bool read_block_entity(std::string_view type);
     void expand_reference(const Block_reference& reference, int block_index, const Affine_transform& outer,
-                          int landing_layer, std::int32_t outer_colour, int depth);
+                          int landing_layer, Block_colour outer_colour, const Line_style* outer_line, int depth);
     void copy_block(const Block_definition& block, const Affine_transform& placement, int landing_layer,
-                    std::int32_t block_colour, int depth);
+                    Block_colour block_colour, const Line_style& block_line, int depth);
     void count_expansion();
     void report_missing_block(const std::string& name);
 
@@ -238,12 +240,33 @@ private:
     void start_entity();
     // True (and reported once) when the entity being read is not drawn.
     bool drop_entity_not_drawn();
-    // A layer the table lacks, made as CAD programs make it; told once, unless
-    // the file has no table at all or the layer is "0", which always exists.
+    // A layer the table lacks, made as CAD programs make it; told once at the
+    // end of the read, unless the file has no table at all, the layer is "0",
+    // which always exists, or a layer table after the entities lists it.
     int add_missing_layer(const std::string& name, bool without_table);
+    // An entity filed by layer on a layer made for entities, before any layer
+    // table: a table read later gives it the layer's colour.
+    void note_by_layer_on_made_layer(DXF_Entity& entity, int layer_index, std::int32_t true_colour);
+    // At the end of the read: the entities of layers a later table listed
+    // take the table's colour, and the layers no table listed are told.
+    void settle_layers_made_for_entities();
     void apply_extended_colour(DXF_Entity& entity, bool by_layer, std::int32_t true_colour,
                                const DXF_Layer& layer) const;
     void finish_extents();
+
+    // Line styles (extended/line_styles.cpp): the LTYPE table, the layers'
+    // linetypes and lineweights, and each entity's where it is not its
+    // layer's.
+    bool read_ltype_table();
+    void take_layer_line_group(DXF_Layer& layer, std::int32_t code);
+    void resolve_layer_linetypes();
+    // The style a spec gives on that layer, inside a reference drawn in
+    // block_line (null outside any).
+    Line_style resolve_line_style(const Line_spec& spec, const DXF_Layer& layer, const Line_style* block_line) const;
+    // Records the style of the entity just filed in the layer when it is not
+    // the layer's.
+    void keep_line_style(DXF_Layer& layer, const DXF_Entity& filed, const Line_spec& spec,
+                         const Line_style* block_line);
 
     // The extended reading of later entity types (extended/later_*.cpp).
     void read_later_group(abstract_entity& staging, std::int32_t code);
@@ -307,6 +330,12 @@ private:
     bool entity_invisible_ = false;
     bool entity_in_paper_space_ = false;
     std::int32_t entity_true_colour_ = -1;
+    Line_spec entity_line_;
+    // The header's $LTSCALE and $LWDEFAULT, and the LTYPE table's patterns
+    // (in the drawing's units, before $LTSCALE) by upper-case name.
+    double linetype_scale_ = 1;
+    std::int32_t default_lineweight_ = 25;
+    std::unordered_map<std::string, std::vector<double>> linetypes_;
     bool invisible_reported_ = false;
     bool paper_space_reported_ = false;
     // A POLYLINE's vertices; kept between polylines so its room is reused.
@@ -339,6 +368,17 @@ private:
     mutable std::array<Passed_over_values, 2> passed_over_values_{};
     // Layers made for entities on a layer the tables (read so far) lack.
     std::unordered_set<int> layers_made_for_entities_;
+    // Of those, the ones to tell if no table lists them, in order.
+    std::vector<int> missing_layers_to_tell_;
+    // Whether a layer table has been read; before one, entities by layer on
+    // made layers are noted with their own true colour (or -1).
+    bool layer_table_read_ = false;
+    struct By_layer_entity {
+        DXF_Entity* entity;
+        int layer_index;
+        std::int32_t true_colour;
+    };
+    std::vector<By_layer_entity> by_layer_on_made_layers_;
     // A binary file, and the text of its pairs that is read in its place.
     std::string binary_bytes_;
     std::string binary_text_;

@@ -8,6 +8,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,25 @@ Picture render(const std::string& dxf, const std::string& options = "")
             picture.bottom = std::max(picture.bottom, y);
         }
     return picture;
+}
+
+// The SVG picture drawn over a clear image, as a page would show it.
+QImage svg_on_clear_page(const std::string& dxf, const std::string& options)
+{
+    const Temp_file file(dxf);
+    const fs::path svg = file.folder() / "probe.svg";
+    const Run_result run =
+        run_shell(shell_quoted(DXFSCOPE_CLI) + " render " + shell_quoted(file.path_string()) + " -o " +
+                  shell_quoted(svg.string()) + " --size " + std::to_string(side) + "x" +
+                  std::to_string(side) + " " + options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    QSvgRenderer renderer(QString::fromStdString(svg.string()));
+    EXPECT_TRUE(renderer.isValid());
+    QImage page(side, side, QImage::Format_ARGB32);
+    page.fill(Qt::transparent);
+    QPainter painter(&page);
+    renderer.render(&painter);
+    return page;
 }
 
 const std::string stale_header = section(
@@ -174,6 +195,17 @@ TEST(Render_visible, colours_follow_the_index_true_colours_and_the_background)
     // 7 (and black) turn white on the dark background.
     EXPECT_EQ(dark.inks.count(qRgb(255, 255, 255)), 1u);
     EXPECT_EQ(dark.inks.count(qRgb(0, 0, 0)), 0u);
+
+    // The dark SVG brings its background along, under the white of 7; the
+    // light one leaves the page's.
+    const QImage dark_svg = svg_on_clear_page(dxf, "--background dark");
+    EXPECT_EQ(dark_svg.pixel(0, 0), qRgb(0x21, 0x28, 0x30));
+    bool white_line = false;
+    for (int x = 0; x < side && !white_line; ++x)
+        for (int y = 0; y < side && !white_line; ++y)
+            white_line = dark_svg.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_TRUE(white_line);
+    EXPECT_EQ(qAlpha(svg_on_clear_page(dxf, "").pixel(0, 0)), 0);
 
     // The classic table draws 8 olive.
     EXPECT_EQ(render(dxf, "--classic").inks.count(qRgb(128, 128, 0)), 1u);

@@ -45,14 +45,14 @@ TEST(DXFWriter, LayerTableEntriesAndEntitiesUnderTheirLayerNames)
     walls.add_entity_to_layer(std::make_unique<Point_>(make_point3D(1.5, -2, 0), 1));
     const Entity_List& points = *walls.entity_lists()[0];
 
-    const std::string file = written_by({{"WALLS", -7, {&points}}, {"EMPTY", 0, {}}});
+    const std::string file =
+        written_by({{"WALLS", -7, {&points}}, {"EMPTY", 0, {}}, {"TRUE", 1, {}, true, 0x123456}});
 
     EXPECT_NE(file.find("9\r\n$EXTMIN\r\n10\r\n1.5\r\n20\r\n-2\r\n30\r\n0\r\n"), std::string::npos);
     EXPECT_NE(file.find("9\r\n$EXTMAX\r\n10\r\n1.5\r\n20\r\n-2\r\n30\r\n0\r\n"), std::string::npos);
-    EXPECT_NE(
-        file.find(
-            "0\r\nLAYER\r\n2\r\nWALLS\r\n62\r\n-7\r\n0\r\nLAYER\r\n2\r\nEMPTY\r\n62\r\n0\r\n0\r\nENDTAB\r\n"),
-        std::string::npos);
+    EXPECT_NE(file.find("0\r\nLAYER\r\n2\r\nWALLS\r\n62\r\n-7\r\n0\r\nLAYER\r\n2\r\nEMPTY\r\n62\r\n0\r\n"
+                        "0\r\nLAYER\r\n2\r\nTRUE\r\n70\r\n1\r\n62\r\n1\r\n420\r\n1193046\r\n0\r\nENDTAB\r\n"),
+              std::string::npos);
     EXPECT_NE(
         file.find(
             "2\r\nENTITIES\r\n0\r\nPOINT\r\n8\r\nWALLS\r\n62\r\n1\r\n10\r\n1.500\r\n20\r\n-2.000\r\n30\r\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dxf_read/extended/line_spec.h"
 #include "geometry/affine_transform.h"
 #include "geometry/point3d.h"
 
@@ -25,8 +26,13 @@ struct Block_reference {
     double row_spacing = 0;
     Point3D extrusion{0, 0, 1};
     std::int32_t colour = 0;
+    // The reference's own true colour (420), or -1: what its by-block
+    // entities take.
+    std::int32_t true_colour = -1;
     // A dimension's block is drawn where it stands, untransformed.
     bool at_origin = false;
+    // Its line style groups: what its block's entities drawn by block take.
+    Line_spec line;
 
     // Stores the value of one group of an INSERT that the staging record has
     // no field for (scales, spacings, rows); others are ignored.
@@ -35,6 +41,13 @@ struct Block_reference {
     // Where the cell (column, row) of the grid puts a block whose base point
     // is `base`.
     Affine_transform placement(const Point3D& base, std::int32_t column, std::int32_t row) const;
+};
+
+// The colour by-block entities of a copy take: a colour number and a true
+// colour (or -1).
+struct Block_colour {
+    std::int32_t number = 0;
+    std::int32_t true_colour = -1;
 };
 
 // One entity of a block definition, or a reference to another block, or both
@@ -49,6 +62,8 @@ struct Block_item {
     int block_index = -1;
     // The entity's own true colour (extended reading), or -1.
     std::int32_t true_colour = -1;
+    // The entity's line style groups, settled where each copy lands.
+    Line_spec line;
 
     Block_item();
     Block_item(Block_item&&) noexcept;

@@ -2,8 +2,10 @@
 
 #include "database/dxf_layer.h"
 #include "dxf_read/abstract_entity.h"
+#include "entities/aci_palette.h"
 #include "entities/entity.h"
 #include "entities/insert.h"
+#include "entities/line_style.h"
 #include "entities/transformed_copy.h"
 
 #include <cmath>
@@ -97,6 +99,7 @@ bool DXF_Reader::read_block_at_origin(std::string_view type)
     Block_reference reference;
     reference.name = staging->tag;
     reference.colour = staging->colour;
+    reference.true_colour = entity_true_colour_;
     if (type == "ACAD_TABLE") {
         // A table's block is drawn from its insertion point, along its
         // horizontal direction (11, 21).
@@ -120,6 +123,7 @@ void DXF_Reader::keep_in_block(int layer_index, std::unique_ptr<DXF_Entity> enti
     item.layer_index = layer_index;
     item.entity = std::move(entity);
     item.true_colour = entity_true_colour_;
+    item.line = entity_line_;
     blocks_.at(current_block_).items.push_back(std::move(item));
 }
 
@@ -129,6 +133,7 @@ void DXF_Reader::show_block(int layer_index, Block_reference reference)
     // its point and attributes; one that is not drawn shows nothing.
     if (reference.name.empty() || entity_in_paper_space_ || entity_invisible_)
         return;
+    reference.line = entity_line_;
     if (reading_blocks_) {
         if (current_block_ < 0)
             return;
@@ -138,8 +143,9 @@ void DXF_Reader::show_block(int layer_index, Block_reference reference)
         blocks_.at(current_block_).items.push_back(std::move(item));
         return;
     }
+    const DXF_Layer& layer = *layers_[static_cast<std::size_t>(layer_index)];
     expand_reference(reference, blocks_.find(reference.name), Affine_transform{}, layer_index,
-                     layers_[static_cast<std::size_t>(layer_index)]->layer_colour, 0);
+                     {layer.layer_colour, layer.true_colour}, nullptr, 0);
 }
 
 void DXF_Reader::count_expansion()
@@ -158,8 +164,8 @@ void DXF_Reader::report_missing_block(const std::string& name)
 }
 
 void DXF_Reader::expand_reference(const Block_reference& reference, int block_index,
-                                  const Affine_transform& outer, int landing_layer, std::int32_t outer_colour,
-                                  int depth)
+                                  const Affine_transform& outer, int landing_layer, Block_colour outer_colour,
+                                  const Line_style* outer_line, int depth)
 {
     if (expansion_cut_)
         return;
@@ -181,12 +187,20 @@ void DXF_Reader::expand_reference(const Block_reference& reference, int block_in
         return;
     }
     // By block (0) is the colour of the reference around; by layer (256)
-    // that of the layer the copies land on.
-    std::int32_t colour = reference.colour;
-    if (colour == 0)
+    // that of the layer the copies land on. A true colour of the reference's
+    // own goes over either.
+    Block_colour colour{reference.colour, no_true_colour};
+    if (reference.colour == 0) {
         colour = outer_colour;
-    else if (colour == 256)
-        colour = layers_[static_cast<std::size_t>(landing_layer)]->layer_colour;
+    } else if (reference.colour == 256) {
+        const DXF_Layer& landing = *layers_[static_cast<std::size_t>(landing_layer)];
+        colour = {landing.layer_colour, landing.true_colour};
+    }
+    if (reference.true_colour >= 0)
+        colour.true_colour = reference.true_colour;
+    // Line styles the same way: what the block's entities drawn by block take.
+    const Line_style line =
+        resolve_line_style(reference.line, *layers_[static_cast<std::size_t>(landing_layer)], outer_line);
 
     const Expanding_mark mark(block);
     const std::int32_t rows = std::max(1, reference.rows);
@@ -200,13 +214,14 @@ void DXF_Reader::expand_reference(const Block_reference& reference, int block_in
                 report("Block " + block.name + " placed beyond the number range");
                 return;
             }
-            copy_block(block, placement, landing_layer, colour, depth);
+            copy_block(block, placement, landing_layer, colour, line, depth);
         }
     }
 }
 
 void DXF_Reader::copy_block(const Block_definition& block, const Affine_transform& placement,
-                            int landing_layer, std::int32_t block_colour, int depth)
+                            int landing_layer, Block_colour block_colour, const Line_style& block_line,
+                            int depth)
 {
     for (const Block_item& item : block.items) {
         // Layer "0" in a block is whatever layer the reference lands on.
@@ -215,18 +230,26 @@ void DXF_Reader::copy_block(const Block_definition& block, const Affine_transfor
             count_expansion();
             std::unique_ptr<DXF_Entity> copy = transformed_copy(*item.entity, placement);
             if (copy) {
-                if (copy->colinx == 0)
-                    copy->setcolour(block_colour);
+                std::int32_t true_colour = item.true_colour;
+                if (copy->colinx == 0) {
+                    copy->setcolour(block_colour.number);
+                    if (true_colour < 0)
+                        true_colour = block_colour.true_colour;
+                }
                 if (auto* insert = dynamic_cast<Insert_*>(copy.get()))
                     insert->block_drawn = item.reference && item.block_index >= 0;
                 DXF_Layer& target = *layers_[static_cast<std::size_t>(layer)];
                 DXF_Entity& filed = *copy;
                 const bool by_layer = filed.colinx == 256;
                 target.add_entity_to_layer(std::move(copy));
-                apply_extended_colour(filed, by_layer, item.true_colour, target);
+                apply_extended_colour(filed, by_layer, true_colour, target);
+                if (by_layer)
+                    note_by_layer_on_made_layer(filed, layer, true_colour);
+                keep_line_style(target, filed, item.line, &block_line);
             }
         }
         if (item.reference)
-            expand_reference(*item.reference, item.block_index, placement, layer, block_colour, depth + 1);
+            expand_reference(*item.reference, item.block_index, placement, layer, block_colour, &block_line,
+                             depth + 1);
     }
 }

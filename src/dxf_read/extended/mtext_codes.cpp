@@ -1,4 +1,5 @@
 #include "dxf_read/extended/mtext_codes.h"
+#include "geometry/display_text.h"
 
 #include <cctype>
 #include <charconv>
@@ -7,25 +8,6 @@
 #include <optional>
 
 namespace {
-
-void append_utf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 bool is_digit(char c)
 {
@@ -410,7 +392,7 @@ std::vector<std::string> mtext_lines(std::string_view text)
         std::string shown;
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (const long code = unicode_escape(line, i); code >= 0) {
-                append_utf8(shown, static_cast<std::uint32_t>(code));
+                append_utf8(shown, static_cast<char32_t>(code));
                 i += 6;
             } else {
                 shown += line[i];

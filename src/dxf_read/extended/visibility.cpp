@@ -20,6 +20,7 @@ void DXF_Reader::start_entity()
     entity_invisible_ = false;
     entity_in_paper_space_ = false;
     entity_true_colour_ = no_true_colour;
+    entity_line_ = Line_spec{};
 }
 
 void DXF_Reader::take_common_group(std::int32_t code)
@@ -33,6 +34,15 @@ void DXF_Reader::take_common_group(std::int32_t code)
         break;
     case 420:
         entity_true_colour_ = value_as_integer() & 0xFFFFFF;
+        break;
+    case 6:
+        entity_line_.linetype.assign(current_value_view());
+        break;
+    case 48:
+        entity_line_.scale = value_as_real();
+        break;
+    case 370:
+        entity_line_.lineweight = value_as_integer();
         break;
     default:
         break;
@@ -58,12 +68,36 @@ bool DXF_Reader::drop_entity_not_drawn()
 
 int DXF_Reader::add_missing_layer(const std::string& name, bool without_table)
 {
-    // Told once: later entities find the layer made.
-    if (!without_table && name != "0")
-        report("Missing layer " + name);
+    // Told once, at the end: later entities find the layer made, and a layer
+    // table after the entities may still list it.
     const int index = add_layer(name);
+    if (!without_table && name != "0")
+        missing_layers_to_tell_.push_back(index);
     layers_[static_cast<std::size_t>(index)]->layer_colour = missing_layer_colour;
     return index;
+}
+
+void DXF_Reader::note_by_layer_on_made_layer(DXF_Entity& entity, int layer_index, std::int32_t true_colour)
+{
+    if (!layer_table_read_ && layers_made_for_entities_.count(layer_index) == 1)
+        by_layer_on_made_layers_.push_back({&entity, layer_index, true_colour});
+}
+
+void DXF_Reader::settle_layers_made_for_entities()
+{
+    for (const By_layer_entity& noted : by_layer_on_made_layers_) {
+        if (layers_made_for_entities_.count(noted.layer_index) == 1)
+            continue; // no table listed it: colour 7 stands
+        const DXF_Layer& layer = *layers_[static_cast<std::size_t>(noted.layer_index)];
+        noted.entity->colinx = 256;
+        noted.entity->resolve_colour(layer.layer_colour);
+        apply_extended_colour(*noted.entity, true, noted.true_colour, layer);
+    }
+    by_layer_on_made_layers_.clear();
+    for (const int index : missing_layers_to_tell_)
+        if (layers_made_for_entities_.count(index) == 1)
+            report("Missing layer " + layers_[static_cast<std::size_t>(index)]->name);
+    missing_layers_to_tell_.clear();
 }
 
 void DXF_Reader::apply_extended_colour(DXF_Entity& entity, bool by_layer, std::int32_t true_colour,

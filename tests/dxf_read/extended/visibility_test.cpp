@@ -121,6 +121,30 @@ TEST(Visibility, LayersMissingFromTheTableAreMadeAndToldOnce)
     EXPECT_EQ(r.layers.back()->layer_colour, 7);
 }
 
+TEST(Visibility, ATableAfterTheEntitiesGivesItsLayersTheirColourAndState)
+{
+    // Sections are read in file order: the entities come first.
+    const std::string body =
+        circle("L", "0", "0", "1") + dxf_text({{0, "CIRCLE"}, {8, "L"}, {62, "3"}, {40, "1"}}) +
+        circle("OFF", "5", "0", "1") + circle("LOST", "9", "0", "1") + circle("LOST", "9", "0", "2");
+    const std::string table = layer_table({{"L", "1", "0", "255"}, {"OFF", "-2"}});
+    const Read_result r(section("ENTITIES", body) + table + dxf_text({{0, "EOF"}}));
+    EXPECT_EQ(std::vector<std::string>(r.messages.begin(), r.messages.end()),
+              (std::vector<std::string>{"Missing layer LOST"}));
+    EXPECT_EQ(layer_named(r, "L").layer_colour, 1);
+    const auto& on_l = r.entities("L", "Circle_");
+    ASSERT_EQ(on_l.size(), 2u);
+    EXPECT_EQ(on_l[0]->colinx, 1);
+    EXPECT_EQ(on_l[0]->colour, true_colour_screen(255)); // the table's true colour
+    EXPECT_EQ(on_l[1]->colinx, 3);
+    EXPECT_EQ(on_l[1]->colour, aci_screen_colour(3));
+    EXPECT_FALSE(layer_named(r, "OFF").shown);
+    EXPECT_EQ(r.entities("OFF", "Circle_")[0]->colinx, -2);
+    EXPECT_EQ(layer_named(r, "LOST").layer_colour, 7);
+    // What is drawn: L and LOST, not OFF.
+    expect_box(r, -1, -2, 11, 2, "table after entities");
+}
+
 TEST(Visibility, OffAndFrozenLayersAreReadButHidden)
 {
     const Read_result r(
@@ -233,6 +257,48 @@ TEST(Visibility, ColoursComeFromTheWholeIndexAndFromTrueColours)
                                   entities(dxf_text({{0, "LINE"}, {8, "A"}, {62, "8"}})),
                               {}, classic_reading);
     EXPECT_EQ(classic.entities("A", "Line_")[0]->colour, screen_colour_of(8));
+}
+
+TEST(Visibility, AnInsertsTrueColourPassesToTheByBlockEntitiesOfItsBlock)
+{
+    // B: a by-block line, a by-block circle with its own true colour, and a
+    // reference to C, by block, whose line is by block too.
+    const std::string blocks = section(
+        "BLOCKS", dxf_text({{0, "BLOCK"}, {8, "0"}, {2, "C"}, {10, "0"}, {20, "0"}}) +
+                      dxf_text({{0, "LINE"}, {8, "0"}, {62, "0"}, {11, "1"}}) + dxf_text({{0, "ENDBLK"}}) +
+                      dxf_text({{0, "BLOCK"}, {8, "0"}, {2, "B"}, {10, "0"}, {20, "0"}}) +
+                      dxf_text({{0, "LINE"}, {8, "0"}, {62, "0"}, {11, "1"}}) +
+                      dxf_text({{0, "CIRCLE"}, {8, "0"}, {62, "0"}, {420, "255"}, {40, "1"}}) +
+                      dxf_text({{0, "INSERT"}, {8, "0"}, {62, "0"}, {2, "C"}}) + dxf_text({{0, "ENDBLK"}}));
+    const std::string attribute =
+        dxf_text({{0, "ATTRIB"}, {8, "A"}, {420, "16711680"}, {1, "v"}, {2, "T"}, {40, "1"}}) +
+        dxf_text({{0, "SEQEND"}});
+    const struct {
+        const char* what;
+        std::string layer;
+        std::string insert;
+        Screen_colour lines; // of the by-block lines, B's and C's
+    } cases[] = {
+        {"true colour", "A", dxf_text({{0, "INSERT"}, {8, "A"}, {62, "1"}, {420, "65280"}, {2, "B"}}),
+         0x00FF00},
+        {"colour number only", "A", dxf_text({{0, "INSERT"}, {8, "A"}, {62, "1"}, {2, "B"}}), 0x0000FF},
+        {"by layer: the layer's true colour", "T", dxf_text({{0, "INSERT"}, {8, "T"}, {2, "B"}}),
+         true_colour_screen(0x123456)},
+        {"with an attribute of another true colour", "A",
+         dxf_text({{0, "INSERT"}, {8, "A"}, {62, "1"}, {420, "65280"}, {66, "1"}, {2, "B"}}) + attribute,
+         0x00FF00},
+    };
+    for (const auto& c : cases) {
+        const Read_result r(layer_table({{"A", "3"}, {"T", "3", "0", "1193046"}}) + blocks +
+                            entities(c.insert));
+        const std::string& layer = c.layer;
+        const auto& lines = r.entities(layer, "Line_");
+        ASSERT_EQ(lines.size(), 2u) << c.what;
+        for (const auto& line : lines)
+            EXPECT_EQ(line->colour, c.lines) << c.what;
+        ASSERT_EQ(r.entities(layer, "Circle_").size(), 1u) << c.what;
+        EXPECT_EQ(r.entities(layer, "Circle_")[0]->colour, true_colour_screen(255)) << c.what;
+    }
 }
 
 TEST(Visibility, AnInsertWhoseBlockIsDrawnHasNoCrossAndNoPointInTheBox)
