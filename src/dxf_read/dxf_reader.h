@@ -304,6 +304,7 @@ private:
     bool read_lwpolyline();
     bool read_ellipse();
     bool read_spline();
+    bool read_attribute_definition();
     bool read_mtext();
     bool read_solid();
     bool read_hatch(); // later_hatch.cpp

@@ -1,6 +1,7 @@
 #include "entities/text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <utility>
 
@@ -87,6 +88,34 @@ int unicode_escape(std::string_view text, std::size_t i)
     return code >= 0xD800 && code <= 0xDFFF ? -1 : code;
 }
 
+// "\M+nXXXX" at text[i]: the two bytes XXXX of a double-byte code page
+// (n: 1 Japanese, 2 traditional Chinese, 3 Korean, 4 Korean Johab, 5
+// simplified Chinese), as UTF-8; empty when it is no such escape or the
+// bytes are no character there.
+std::string multibyte_escape(std::string_view text, std::size_t i)
+{
+    static const char* const code_pages[] = {"CP932", "BIG5", "CP949", "JOHAB", "GBK"};
+    if (text.compare(i, 3, "\\M+") != 0 && text.compare(i, 3, "\\m+") != 0)
+        return {};
+    if (i + 8 > text.size() || text[i + 3] < '1' || text[i + 3] > '5')
+        return {};
+    char bytes[2];
+    for (int b = 0; b < 2; ++b) {
+        const int high = hex_value(text[i + 4 + 2 * b]);
+        const int low = hex_value(text[i + 5 + 2 * b]);
+        if (high < 0 || low < 0)
+            return {};
+        bytes[b] = static_cast<char>(high * 16 + low);
+    }
+    const std::string iconv_name = code_pages[text[i + 3] - '1'];
+    std::string shown = text_in_code_page(std::string_view(bytes, 2), iconv_name);
+    // A pair the page does not know falls back to the default rule, which
+    // shows two single characters: then the escape shows as written.
+    if (shown.empty() || shown == display_text(std::string_view(bytes, 2)))
+        return {};
+    return shown;
+}
+
 // The %% code at text[i] (text[i + 2] is its letter or first digit) as
 // shown; false when it is no code, so it shows as written.
 bool append_percent_code(std::string_view text, std::size_t& i, std::string& shown)
@@ -151,6 +180,13 @@ std::string text_with_codes_shown(std::string_view bytes, const std::string& cod
             i += 6;
             continue;
         }
+        if (text[i] == '\\') {
+            if (const std::string character = multibyte_escape(text, i); !character.empty()) {
+                shown += character;
+                i += 7;
+                continue;
+            }
+        }
         // Caret codes: ^I a tab, ^J a line feed (both shown as a space), "^ " a caret.
         if (text[i] == '^' && i + 1 < text.size()) {
             const char next = text[i + 1];
@@ -163,6 +199,58 @@ std::string text_with_codes_shown(std::string_view bytes, const std::string& cod
         shown += text[i];
     }
     return shown;
+}
+
+namespace {
+
+// The switch letter of "%%u", "%%o" or "%%k" at text[i], or 0. "%%%" is a
+// percent sign, so the scan passes over it whole.
+char line_switch_at(std::string_view text, std::size_t i)
+{
+    if (text.compare(i, 2, "%%") != 0 || i + 2 >= text.size())
+        return 0;
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 2])));
+    return letter == 'u' || letter == 'o' || letter == 'k' ? letter : 0;
+}
+
+} // namespace
+
+bool has_line_switches(std::string_view bytes)
+{
+    for (std::size_t i = bytes.find("%%"); i != std::string_view::npos; i = bytes.find("%%", i)) {
+        if (line_switch_at(bytes, i) != 0)
+            return true;
+        i += i + 2 < bytes.size() && bytes[i + 2] == '%' ? 3 : 2;
+    }
+    return false;
+}
+
+std::vector<Shown_part> text_parts_with_lines(std::string_view bytes, const std::string& code_page)
+{
+    std::vector<Shown_part> parts;
+    Shown_part state;
+    std::size_t from = 0;
+    const auto close_part = [&](std::size_t to) {
+        if (to > from) {
+            Shown_part part = state;
+            part.text = text_with_codes_shown(bytes.substr(from, to - from), code_page);
+            parts.push_back(std::move(part));
+        }
+    };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const char letter = line_switch_at(bytes, i);
+        if (letter == 0) {
+            i += bytes.compare(i, 3, "%%%") == 0 ? 3 : 1;
+            continue;
+        }
+        close_part(i);
+        bool& line = letter == 'u' ? state.underline : letter == 'o' ? state.overline : state.strike;
+        line = !line;
+        i += 3;
+        from = i;
+    }
+    close_part(bytes.size());
+    return parts;
 }
 
 void Text_::write_to_DXF(Text_output& file, std::string_view layer_name) const

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "entities/entity.h"
 #include "entities/text_placement.h"
@@ -58,6 +59,19 @@ protected:
 // each) and "^ " (a caret). Anything else, a cut code too, shows as written.
 // With a code page (as Text_placement names it) the bytes are read in it.
 std::string text_with_codes_shown(std::string_view bytes, const std::string& code_page = std::string());
+
+// The text as shown in parts, between the switches %%u, %%o and %%k, each
+// with the lines switched on for it.
+struct Shown_part {
+    std::string text;
+    bool underline = false;
+    bool overline = false;
+    bool strike = false;
+};
+std::vector<Shown_part> text_parts_with_lines(std::string_view bytes,
+                                              const std::string& code_page = std::string());
+// True when the text has any of those switches.
+bool has_line_switches(std::string_view bytes);
 
 // The tagged text value of a block insert; owned by its Insert_.
 class Attrib_ : public Text_ {

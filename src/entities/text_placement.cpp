@@ -124,6 +124,14 @@ Text_placement transformed_placement(const Text_placement& placement, const Affi
     copy.along = transform.apply_to_vector(placement.along);
     copy.up = transform.apply_to_vector(placement.up);
     copy.alignment_point = transform.apply(placement.alignment_point);
+    if (placement.decor) {
+        auto decor = std::make_shared<Text_decor>(*placement.decor);
+        for (Point3D& corner : decor->background)
+            corner = transform.apply(corner);
+        decor->bar_from = transform.apply(decor->bar_from);
+        decor->bar_to = transform.apply(decor->bar_to);
+        copy.decor = std::move(decor);
+    }
     return copy;
 }
 

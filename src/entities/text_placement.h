@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "geometry/affine_transform.h"
 #include "geometry/point3d.h"
@@ -45,6 +47,22 @@ struct Text_groups {
     std::string font = "txt";
 };
 
+// What an MTEXT draws with a text beyond its letters, in world
+// coordinates: the background of its column (drawn first, behind the
+// letters), and the bar of a stacked fraction.
+struct Text_decor {
+    std::vector<Point3D> background; // a ring, or empty
+    bool fill = true;                // the ring filled
+    bool frame = false;              // its outline drawn in the text's colour
+    // The view's own background colour (the file asks for the window's),
+    // or background_colour.
+    bool background_is_window = false;
+    std::uint32_t background_colour = 0; // a screen colour
+    bool has_bar = false;
+    Point3D bar_from;
+    Point3D bar_to;
+};
+
 // A text as drawn: an image of the text set with capital letters one unit
 // high, its baseline starting at the origin. `along` and `up` are the world
 // vectors of one such unit along the baseline and up the letters; they carry
@@ -67,6 +85,11 @@ struct Text_placement {
     // The code page the text's bytes are in (a conversion library name), or
     // empty for the default display rule.
     std::string code_page;
+    // Letter spacing: 1 as the font sets it (MTEXT \T).
+    double tracking = 1;
+    // Null for all but the few MTEXT texts that draw more than letters;
+    // shared by copies, which never change it.
+    std::shared_ptr<const Text_decor> decor;
 };
 
 // Lays out a text of cap height `height` showing `shown` (UTF-8) at its

@@ -63,6 +63,8 @@ struct Text_frame {
     double uy = 0;
     double vx = 0;
     double vy = -1;
+    // Each letter's advance times this (MTEXT tracking); 1 as the font sets it.
+    double tracking = 1;
 };
 
 // How POINT entities are marked. The classic mark is the 5-pixel cross; the

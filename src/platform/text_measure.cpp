@@ -47,7 +47,7 @@ double estimated_text_advance(std::string_view font_name, std::string_view utf8)
 
 bool is_truetype_font_name(std::string_view font_name)
 {
-    const std::string lower = lower_ascii(font_name);
+    const std::string lower = lower_ascii(font_name.substr(0, font_name.find('|')));
     return lower.ends_with(".ttf") || lower.ends_with(".ttc") || lower.ends_with(".otf") ||
            lower.find(' ') != std::string::npos;
 }

@@ -27,4 +27,5 @@ double estimated_text_advance(std::string_view font_name, std::string_view utf8)
 
 // True for names of TrueType or OpenType fonts (by their file extension or a
 // family name with a space); every other name is taken for a shape font.
+// A name may end in "|b1" and "|i1" (bold, italic), as MTEXT gives them.
 bool is_truetype_font_name(std::string_view font_name);

@@ -127,6 +127,9 @@ bool DXF_Reader::read_later_entity_of_type(std::string_view type)
     } else if (type == "XLINE" || type == "RAY") {
         if (!read_xline(type == "RAY"))
             raise(type == "RAY" ? "Error reading Ray entity" : "Error reading Xline entity");
+    } else if (type == "ATTDEF") {
+        if (!read_attribute_definition())
+            raise("Error reading Attdef entity");
     } else if (type == "HATCH") {
         if (!read_hatch())
             raise("Error reading Hatch entity");
@@ -151,6 +154,26 @@ bool DXF_Reader::read_later_entity_of_type(std::string_view type)
     } else {
         return false;
     }
+    return true;
+}
+
+// An attribute definition in the drawing itself (not in a block, where the
+// inserts' attributes show it) shows its tag where its value would stand,
+// hidden or not, as CAD programs show definitions.
+bool DXF_Reader::read_attribute_definition()
+{
+    int index = -1;
+    std::optional<abstract_entity> staging = read_entity_and_layer(index);
+    if (!staging)
+        return false;
+    if (reading_blocks_ || staging->tag.empty())
+        return true;
+    staging->string = staging->tag;
+    staging->flag_70 = 0;
+    const Point3D p = Object_coordinates(staging->extrusion).to_world(staging->points[0]);
+    auto text = std::make_unique<Coded_text_>(p, staging->string, staging->radius_or_height, staging->colour);
+    text->placement = text_placement(*staging, true);
+    file_entity(index, std::move(text));
     return true;
 }
 

@@ -242,7 +242,13 @@ void PainterCanvas::text_framed(const Text_frame& frame, std::string_view font_n
         return;
     use_text_pen();
     const QTransform before = painter_.transform();
-    painter_.setFont(face.font);
+    if (frame.tracking != 1 && frame.tracking > 0 && frame.tracking < 100) {
+        QFont tracked = face.font;
+        tracked.setLetterSpacing(QFont::PercentageSpacing, frame.tracking * 100);
+        painter_.setFont(tracked);
+    } else {
+        painter_.setFont(face.font);
+    }
     font_ = nullptr; // the cell font must be set again before the next text_out
     painter_.setTransform(place, true);
     painter_.drawText(QPointF(0, 0), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));

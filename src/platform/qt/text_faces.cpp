@@ -49,6 +49,7 @@ constexpr std::array known_fonts{
 
 std::string file_stem(std::string_view font_name)
 {
+    font_name = font_name.substr(0, font_name.find('|'));
     const std::size_t slash = font_name.find_last_of("/\\");
     if (slash != std::string_view::npos)
         font_name.remove_prefix(slash + 1);
@@ -65,15 +66,17 @@ std::string file_stem(std::string_view font_name)
 
 QString requested_family(std::string_view font_name, bool& bold, bool& italic)
 {
-    bold = false;
-    italic = false;
+    // "|b1" and "|i1" after the name ask for bold and italic.
+    const std::string_view flags = font_name.substr(std::min(font_name.find('|'), font_name.size()));
+    bold = flags.find("|b1") != std::string_view::npos;
+    italic = flags.find("|i1") != std::string_view::npos;
     if (!is_truetype_font_name(font_name))
         return plain_sans;
     const std::string stem = file_stem(font_name);
     for (const Known_font& known : known_fonts) {
         if (stem == known.file_stem) {
-            bold = known.bold;
-            italic = known.italic;
+            bold = bold || known.bold;
+            italic = italic || known.italic;
             return known.family;
         }
     }

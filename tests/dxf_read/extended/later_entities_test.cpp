@@ -295,11 +295,11 @@ TEST(LaterEntities, MtextLinesArePlacedByTheirAttachmentPoint)
         std::vector<Point3D> starts; // the start of each line's baseline
     };
     // Height 3: baselines 5 apart; without a platform measure a character
-    // of the default shape font is one height wide.
+    // of the default shape font is one height wide, one of Arial 0.8.
     const Case cases[] = {
         {"1", {{10, 17, 0}, {10, 12, 0}}},
-        {"5", {{10 - 1.5, 21, 0}, {10 - 4.5, 16, 0}}}, // block 8 high (capitals to last baseline), centred
-        {"9", {{10 - 3, 25, 0}, {10 - 9, 20, 0}}},
+        {"5", {{10 - 1.2, 21, 0}, {10 - 4.5, 16, 0}}}, // block 8 high (capitals to last baseline), centred
+        {"9", {{10 - 2.4, 25, 0}, {10 - 9, 20, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attachment);

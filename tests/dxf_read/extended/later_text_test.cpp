@@ -7,10 +7,12 @@
 #include "entities/text.h"
 #include "dxf_read/read_fixture.h"
 #include "support/dxf_text.h"
+#include "support/recording_canvas.h"
 #include "support/string_output.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -229,6 +231,9 @@ TEST(LaterText, TextCodesShowTheirCharacters)
         {"\\U+00B0C \\U+zz", "\u00b0C \\U+zz"},
         {"a^Ib^Jc^ d^", "a b c^d^"},
         {"100%%%", "100%"},
+        // \M+nXXXX: two bytes of double-byte code page n.
+        {"\\M+1834F\\M+2A4A4\\M+3B0A1\\M+48861\\M+5D6D0", "グ中가가中"},
+        {"\\M+6D6D0 \\M+1zz00 \\M+183", "\\M+6D6D0 \\M+1zz00 \\M+183"}, // no such page, no hex, cut
     };
     for (const auto& c : cases)
         EXPECT_EQ(text_with_codes_shown(c.bytes), c.shown) << c.bytes;
@@ -265,4 +270,162 @@ TEST(LaterText, OlderFilesShowTextsInTheirCodePage)
         ASSERT_NE(text.placement, nullptr);
         EXPECT_EQ(text_with_codes_shown(text.textstr, text.placement->code_page), c.shown);
     }
+}
+
+TEST(LaterText, MtextRunsCarryTheirFormat)
+{
+    const Read_result r(drawing(dxf_text({{0, "MTEXT"},
+                                          {8, "A"},
+                                          {40, "1"},
+                                          {62, "3"},
+                                          {1, "{\\C1;r}{\\H2;\\W0.5;\\Q10;\\LB}{\\c65280;g}x"}})));
+    ASSERT_EQ(r.entities("A", "Text_").size(), 4u);
+    EXPECT_EQ(text_at(r, 0).textstr, "r");
+    EXPECT_EQ(text_at(r, 0).colinx, 1);
+    const Text_& big = text_at(r, 1);
+    EXPECT_EQ(big.textstr, "%%uB");
+    EXPECT_EQ(big.height, 2);
+    expect_point(big.placement->along, 1, 0, "along: height 2, width 0.5");
+    EXPECT_NEAR(big.placement->up.x, 2 * std::tan(10 * 3.14159265358979 / 180), 1e-9);
+    EXPECT_EQ(big.placement->oblique_degrees, 10);
+    // Blue, green, red from the low byte: 65280 is green.
+    EXPECT_EQ(text_at(r, 2).colour, 0x00FF00u);
+    // The rest takes the MTEXT's own colour again.
+    EXPECT_EQ(text_at(r, 3).colinx, 3);
+}
+
+TEST(LaterText, MtextBackgroundRidesOnItsFirstText)
+{
+    // Fill colour 2, border 1.5: half a cap height around the text's box.
+    const Read_result r(drawing(dxf_text(
+        {{0, "MTEXT"}, {8, "A"}, {40, "1"}, {41, "6"}, {90, "1"}, {63, "2"}, {45, "1.5"}, {1, "ab\\Pcd"}})));
+    const Text_& first = text_at(r);
+    ASSERT_NE(first.placement->decor, nullptr);
+    const Text_decor& decor = *first.placement->decor;
+    ASSERT_EQ(decor.background.size(), 4u);
+    expect_point(decor.background[0], -0.5, -1 - 5.0 / 3 - 0.5, "bottom left");
+    expect_point(decor.background[2], 6.5, 0.5, "top right");
+    EXPECT_FALSE(decor.background_is_window);
+    EXPECT_EQ(decor.background_colour, 0x00FFFFu); // yellow
+    EXPECT_EQ(text_at(r, 1).placement->decor, nullptr);
+    // The background counts in the extents.
+    Point3D emax = make_point3D(-1e300, -1e300, 0), emin = make_point3D(1e300, 1e300, 0);
+    first.max_min_extents(emax, emin);
+    EXPECT_NEAR(emax.x, 6.5, 1e-9);
+    EXPECT_NEAR(emax.y, 0.5, 1e-9);
+
+    // 3: the window's colour, whatever colour is given.
+    const Read_result window(
+        drawing(dxf_text({{0, "MTEXT"}, {8, "A"}, {40, "1"}, {90, "3"}, {63, "2"}, {1, "ab"}})));
+    EXPECT_TRUE(text_at(window).placement->decor->background_is_window);
+}
+
+TEST(LaterText, MtextColumnsComeFromEveryForm)
+{
+    // Two columns of width 4, gutter 1, two lines high: the third line
+    // starts the second column at x 5. The R2018 embedded object, the older
+    // extended data and the plain groups give the same.
+    const std::string text = "a\\Pb\\Pc";
+    const std::string embedded = dxf_text({{0, "MTEXT"},
+                                           {8, "A"},
+                                           {40, "1"},
+                                           {1, text},
+                                           {101, "Embedded Object"},
+                                           {70, "1"},
+                                           {71, "1"},
+                                           {72, "2"},
+                                           {44, "4"},
+                                           {45, "1"},
+                                           {41, "3"}});
+    const std::string xdata = dxf_text({{0, "MTEXT"},
+                                        {8, "A"},
+                                        {40, "1"},
+                                        {1, text},
+                                        {1001, "ACAD"},
+                                        {1000, "ACAD_MTEXT_COLUMN_INFO_BEGIN"},
+                                        {1070, "75"},
+                                        {1070, "1"},
+                                        {1070, "76"},
+                                        {1070, "2"},
+                                        {1070, "48"},
+                                        {1040, "4"},
+                                        {1070, "49"},
+                                        {1040, "1"},
+                                        {1000, "ACAD_MTEXT_COLUMN_INFO_END"},
+                                        {1000, "ACAD_MTEXT_DEFINED_HEIGHT_BEGIN"},
+                                        {1070, "46"},
+                                        {1040, "3"},
+                                        {1000, "ACAD_MTEXT_DEFINED_HEIGHT_END"}});
+    const std::string plain = dxf_text({{0, "MTEXT"},
+                                        {8, "A"},
+                                        {40, "1"},
+                                        {46, "3"},
+                                        {75, "1"},
+                                        {76, "2"},
+                                        {48, "4"},
+                                        {49, "1"},
+                                        {1, text}});
+    for (const std::string& entity : {embedded, xdata, plain}) {
+        const Read_result r(drawing(entity));
+        ASSERT_EQ(r.entities("A", "Text_").size(), 3u) << entity;
+        expect_point(text_at(r, 2).placement->origin, 5, -1, "third line");
+    }
+}
+
+TEST(LaterText, UnderAndOverLinesAreDrawnWhereSwitchedOn)
+{
+    // "AB%%uCD": the line under CD, from x 2 to 4 (cap height 1, one unit a
+    // character), 0.2 below the baseline; 10 pixels a unit.
+    const Read_result r(drawing(dxf_text({{0, "TEXT"}, {8, "A"}, {40, "1"}, {1, "AB%%uCD%%u%%oE"}})));
+    Recording_canvas canvas;
+    const auto map = [](double x, double y) {
+        return Screen_point{static_cast<std::int32_t>(std::lround(x * 10)),
+                            static_cast<std::int32_t>(std::lround(100 - y * 10))};
+    };
+    text_at(r).Draw(canvas, map);
+    const auto has = [&](const std::string& call) {
+        return std::find(canvas.calls.begin(), canvas.calls.end(), call) != canvas.calls.end();
+    };
+    EXPECT_TRUE(has("move 20,102") && has("line 40,102")) << ::testing::PrintToString(canvas.calls);
+    EXPECT_TRUE(has("move 40,88") && has("line 50,88")) << ::testing::PrintToString(canvas.calls);
+}
+
+TEST(LaterText, AttributeDefinitionsInTheDrawingShowTheirTag)
+{
+    // Hidden or not, right-aligned at the top of (9, 0); one in a block
+    // shows only through its inserts' attributes.
+    const std::string definition = dxf_text({{0, "ATTDEF"},
+                                             {8, "A"},
+                                             {10, "5"},
+                                             {40, "1"},
+                                             {1, "value"},
+                                             {3, "prompt"},
+                                             {2, "TAG"},
+                                             {70, "1"},
+                                             {72, "2"},
+                                             {11, "9"},
+                                             {74, "3"}});
+    const Read_result r(drawing(definition));
+    ASSERT_EQ(r.entities("A", "Text_").size(), 1u);
+    const Text_& tag = text_at(r);
+    EXPECT_EQ(tag.textstr, "TAG");
+    EXPECT_FALSE(tag.placement->invisible);
+    expect_point(tag.placement->origin, 6, -1, "origin");
+
+    const std::string blocks_section =
+        dxf_text({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "B"}, {10, "0"}, {20, "0"}}) +
+        definition + dxf_text({{0, "ENDBLK"}, {0, "ENDSEC"}});
+    std::string with_block = drawing(dxf_text({{0, "INSERT"}, {8, "A"}, {2, "B"}}));
+    with_block.insert(with_block.find(dxf_text({{0, "SECTION"}, {2, "ENTITIES"}})), blocks_section);
+    const Read_result blocks(with_block);
+    const auto no_text = [](const Read_result& result) {
+        for (const std::string& list : result.contents())
+            if (list.find("Text_") != std::string::npos)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(no_text(blocks));
+
+    const Read_result classic(drawing(definition), {}, classic_reading);
+    EXPECT_TRUE(no_text(classic));
 }
