@@ -104,6 +104,12 @@ def main():
             against += " (target %s)" % target
         rows.append(("viewer paint, zoom %g" % zoom, "%.1f ms" % fast, against))
 
+    dashed = main_window_figures(os.path.join(args.results, "linetypes.stdout")).get(1.0)
+    solid = main_window_figures(os.path.join(args.results, "linetypes_plain.stdout")).get(1.0)
+    if dashed and solid:
+        rows.append(("viewer paint at fit, 500,000 lines in linetypes", "%.1f ms" % dashed[0],
+                     "%.0f ms without linetypes: %.2f x (target 2)" % (solid[0], dashed[0] / solid[0])))
+
     for name, label, unit in (("convert_layers", "convert, layers", "layers"),
                               ("empty_layers", "info, every other layer empty", "layers"),
                               ("names_info", "info, passed-over names", "names"),

@@ -166,6 +166,9 @@ TCAD_Demo_Form::TCAD_Demo_Form(File_dialogs& dialogs) : dialogs_(dialogs)
     connect(Repaint_button, &QPushButton::clicked, this, [this] { Repaint_buttonClick(); });
     connect(delete_, &QPushButton::clicked, this, [this] { deleteClick(); });
     connect(Track_mouse, &QCheckBox::toggled, this, [this] { Track_mouseClick(); });
+    // A display option shows at once; Repaint stays.
+    for (QCheckBox* option : {Thick_lines, draw_vertices, Fill_closed})
+        connect(option, &QCheckBox::toggled, this, [this] { Zoombox->paint_box->redraw(); });
     Files_listbox->OnKeyDown = [this](int key) { Files_listboxKeyDown(key); };
     Files_listbox->OnKeyUp = [this](int) { update_selection(); };
     Files_listbox->OnMouseUp = [this] { update_selection(); };
@@ -178,6 +181,7 @@ TCAD_Demo_Form::TCAD_Demo_Form(File_dialogs& dialogs) : dialogs_(dialogs)
     addDockWidget(Qt::RightDockWidgetArea, Layer_dock);
     connect(Layers, &Layer_panel::visibility_changed, this, [this] { layers_shown_changed(); });
     connect(Layers, &Layer_panel::background_changed, this, [this](bool dark) { background_changed(dark); });
+    connect(Layers, &Layer_panel::lineweights_changed, this, [this] { Zoombox->paint_box->redraw(); });
     if (Layers->dark_background())
         Zoombox->paint_box->set_background(Layer_panel::background_colour(true));
 
@@ -448,6 +452,10 @@ void TCAD_Demo_Form::load_file(const std::string& file_name)
         ~Show_messages_after() { form.show_new_messages(); }
     } show_messages{*this};
     loaded.load_file(file_name, &message_list, Read_options{.classic = Classic_entities->isChecked()});
+    // The title names the drawing after the form's caption.
+    setWindowTitle(loaded.drawing
+                       ? "CAD_Demo_Form - " + QString::fromStdString(display_text(loaded.drawing->name))
+                       : "CAD_Demo_Form");
 }
 
 void TCAD_Demo_Form::show_new_messages()
@@ -564,6 +572,8 @@ void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
     options.point_style = loaded.drawing ? loaded.drawing->point_style : Point_style{};
     options.point_style.view_height = Zoombox->paint_box->height();
     options.dark_background = Layers->dark_background();
+    options.pixels_per_unit = Zoombox->view().scale_x;
+    options.lineweights = Layers->lineweights();
     paint_drawing(canvas, lists, options, Zoombox->map_fn());
 }
 
@@ -654,6 +664,8 @@ void TCAD_Demo_Form::Track_mouseClick()
         if (TrackingForm)
             TrackingForm->hide();
         Track_timer->stop();
+        // The highlight was drawn on the picture: a fresh one has none.
+        Zoombox->paint_box->redraw();
     }
 }
 

@@ -54,12 +54,17 @@ Layer_panel::Layer_panel(QWidget* parent) : QWidget(parent)
     dark_background_box->setChecked(
         QSettings(organisation, application).value(dark_background_key, false).toBool());
 
+    // Off at every start, as CAD programs show lines until asked otherwise.
+    lineweights_box = new QCheckBox("Lineweights", this);
+    lineweights_box->setObjectName("Lineweights");
+
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(2, 2, 2, 2);
     rows->setSpacing(2);
     rows->addWidget(layer_list, 1);
     rows->addWidget(show_all_button);
     rows->addWidget(dark_background_box);
+    rows->addWidget(lineweights_box);
 
     connect(layer_list, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { item_changed(item); });
@@ -69,6 +74,12 @@ Layer_panel::Layer_panel(QWidget* parent) : QWidget(parent)
         paint_swatches();
         emit background_changed(dark);
     });
+    connect(lineweights_box, &QCheckBox::toggled, this, [this] { emit lineweights_changed(); });
+}
+
+bool Layer_panel::lineweights() const
+{
+    return lineweights_box->isChecked();
 }
 
 bool Layer_panel::dark_background() const

@@ -14,7 +14,8 @@ class QPushButton;
 
 // The viewer's layer list: every layer of the drawing with its colour and a
 // check box that shows or hides it (checked as the file left it), "Show all",
-// and the choice of a dark background, remembered between runs. It changes
+// the choice of a dark background, remembered between runs, and whether lines
+// show their lineweights. It changes
 // the layers' shown flags itself and tells the window by its signals.
 class Layer_panel : public QWidget {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
     void show_layers(const DXF_Object* drawing);
 
     bool dark_background() const;
+    bool lineweights() const;
 
     // The colour a layer's swatch shows on the background chosen.
     static QColor layer_swatch_colour(const DXF_Layer& layer, bool dark);
@@ -37,12 +39,14 @@ public:
     QListWidget* layer_list;
     QPushButton* show_all_button;
     QCheckBox* dark_background_box;
+    QCheckBox* lineweights_box;
 
 signals:
     // A layer was shown or hidden: the picture, the fit and the tracking
     // follow what is shown.
     void visibility_changed();
     void background_changed(bool dark);
+    void lineweights_changed();
 
 private:
     void item_changed(QListWidgetItem* item);

@@ -1,5 +1,6 @@
 #include "app/cad_demo_form.h"
 #include "app/tracking_form.h"
+#include "app/window_placement.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
 #include "platform/qt/qt_file_dialogs.h"
@@ -37,7 +38,8 @@ int main(int argc, char* argv[])
         TTrackingForm TrackingForm(&CAD_Demo_Form);
         CAD_Demo_Form.set_tracking_form(&TrackingForm);
 
-        CAD_Demo_Form.showMaximized();
+        restore_window_placement(CAD_Demo_Form);
+        CAD_Demo_Form.show();
         // Files named on the command line load in order once the window is
         // up, as repeated Load Data would.
         std::vector<std::string> files;
@@ -47,6 +49,7 @@ int main(int argc, char* argv[])
             QTimer::singleShot(0, &CAD_Demo_Form,
                                [&CAD_Demo_Form, files] { CAD_Demo_Form.open_files(files); });
         status = QApplication::exec();
+        save_window_placement(CAD_Demo_Form);
         // The windows go first (the tracking window before its owner), then
         // the progress box.
     }

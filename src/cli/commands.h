@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/pdf_page.h"
+
 #include "dxf_read/read_options.h"
 #include "entities/hatch.h"
 
@@ -39,7 +41,7 @@ struct Image_size {
     int height = 1200;
 };
 
-enum class Picture_format { png, svg };
+enum class Picture_format { png, svg, pdf };
 
 struct Render_options {
     std::vector<std::string> files;
@@ -50,17 +52,26 @@ struct Render_options {
     bool fill_closed = false;
     bool draw_vertices = false;
     bool dark_background = false;
+    // Lines as wide as their lineweight, at 96 dots per inch.
+    bool lineweights = false;
     bool strict = false;
     Read_options read;
     Layer_choice layers;
+    // PDF only: the sheet, its orientation, and a true scale (1:N) instead of
+    // the fit.
+    Paper_size paper;
+    bool landscape = false;
+    std::optional<double> print_scale;
 };
 
 // "WxH" with both sides from 1 to max_image_side pixels; nothing otherwise.
 inline constexpr int max_image_side = 10000;
 std::optional<Image_size> parse_image_size(std::string_view text);
-// The picture format named by the file's extension (.png or .svg, any letter
+// The picture format named by the file's extension (.png, .svg or .pdf, any letter
 // case); nothing for any other name.
 std::optional<Picture_format> picture_format_of(std::string_view file_name);
+// The picture format named by --format ("png", "svg" or "pdf").
+std::optional<Picture_format> picture_format_named(std::string_view name);
 
 // Each returns the process's exit status.
 int run_info(const Info_options& options);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -179,7 +180,25 @@ void print_json_report(std::ostream& out, const Cli_session& session)
     out << "\n}";
 }
 
-void print_text_report(const Cli_session& session)
+// Every digit a coordinate has, so survey and map coordinates (5401234.567)
+// read as they are, not rounded to seven places.
+std::string coordinate_text(double value)
+{
+    char digits[32];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+std::string point_text(const Point3D& p)
+{
+    return "(" + coordinate_text(p.x) + ",\t" + coordinate_text(p.y) + ",\t" + coordinate_text(p.z) + ")";
+}
+
+std::string counted(std::int32_t count, const char* one, const char* more)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : more);
+}
+
+void print_text_report(const Cli_session& session, bool all_read)
 {
     const Loaded_drawing& loaded = session.loaded();
     std::cout << "Drawing: " << (loaded.drawing ? terminal_line(loaded.drawing->name) : "") << '\n';
@@ -190,17 +209,21 @@ void print_text_report(const Cli_session& session)
         } else if (entry.list != nullptr) {
             const Entity_List& list = *entry.list;
             const List_counts counts = counts_of(list);
-            std::cout << "    " << terminal_line(list.name) << ": " << list.num_entities() << " entities, "
-                      << counts.vertices << " vertices, " << counts.lines << " lines, "
-                      << counts.open_polylines << " open and " << counts.closed_polylines
-                      << " closed polylines\n";
+            std::cout << "    " << terminal_line(list.name) << ": "
+                      << counted(list.num_entities(), "entity", "entities") << ", "
+                      << counted(counts.vertices, "vertex", "vertices") << ", "
+                      << counted(counts.lines, "line", "lines") << ", " << counts.open_polylines
+                      << " open and " << counts.closed_polylines << " closed polylines\n";
         }
     }
-    std::cout << "Extents: min " << point_to_str(loaded.min_extent) << "  max "
-              << point_to_str(loaded.max_extent) << '\n';
-    if (!loaded.classic && loaded.header_extents)
-        std::cout << "Header extents: min " << point_to_str(loaded.header_extents->min) << "  max "
-                  << point_to_str(loaded.header_extents->max) << '\n';
+    // A failed read has no extents worth showing before its error.
+    if (all_read) {
+        std::cout << "Extents: min " << point_text(loaded.min_extent) << "  max "
+                  << point_text(loaded.max_extent) << '\n';
+        if (!loaded.classic && loaded.header_extents)
+            std::cout << "Header extents: min " << point_text(loaded.header_extents->min) << "  max "
+                      << point_text(loaded.header_extents->max) << '\n';
+    }
     if (!loaded.classic)
         std::cout << "Hidden layers: " << hidden_layer_count(session) << '\n';
     std::cout << "Aspect ratio: " << float_to_str(loaded.aspect_ratio) << '\n';
@@ -229,6 +252,6 @@ int run_info(const Info_options& options)
         print_json_report(std::cout, session);
         std::cout << '\n';
     } else
-        print_text_report(session);
+        print_text_report(session, all_read);
     return all_read ? exit_done : exit_file_failed;
 }

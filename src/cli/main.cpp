@@ -87,23 +87,47 @@ int main(int argc, char** argv)
     CLI::App* render_command =
         app.add_subcommand("render", "Load the files and draw every entity list as a PNG or SVG picture.");
     render_command->add_option("FILE", render.files, files_help)->required();
-    render_command->add_option("-o,--output", render.output, "The picture to write: OUT.png or OUT.svg")
-        ->required()
+    std::string render_format;
+    render_command
+        ->add_option("-o,--output", render.output, "The picture to write: OUT.png, OUT.svg or OUT.pdf")
+        ->required();
+    render_command
+        ->add_option("--format", render_format,
+                     "png, svg or pdf, whatever the output's name (thumbnail makers pass names of their own)")
+        ->check(CLI::IsMember({"png", "svg", "pdf"}));
+    std::string paper = "A4";
+    render_command
+        ->add_option("--paper", paper,
+                     "PDF: the sheet, A0 to A5, B4, B5, letter, legal or tabloid (default A4)")
         ->check(CLI::Validator(
             [](const std::string& name) {
-                return picture_format_of(name) ? std::string() : "the picture must end in .png or .svg";
+                return paper_named(name) ? std::string() : "no paper of that name";
             },
-            "OUT.png|OUT.svg"));
+            "PAPER"));
+    render_command->add_flag("--landscape", render.landscape, "PDF: the sheet turned on its side");
+    std::string print_scale;
     render_command
-        ->add_option("--size", render_size, "Picture width and height in pixels, WxH (default 1600x1200)")
+        ->add_option(
+            "--scale", print_scale,
+            "PDF: true scale 1:N in the drawing's unit (millimetres when it names none); default: fitted")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return parse_print_scale(text) ? std::string() : "expected 1:N with N a positive number";
+            },
+            "1:N"));
+    render_command
+        ->add_option("--size", render_size,
+                     "Picture width and height in pixels, WxH, or N for a square (default 1600x1200)")
         ->check(CLI::Validator(
             [](const std::string& text) {
                 return parse_image_size(text)
                            ? std::string()
-                           : "expected WxH, each from 1 to " + std::to_string(max_image_side);
+                           : "expected WxH or N, each from 1 to " + std::to_string(max_image_side);
             },
-            "WxH"));
+            "WxH|N"));
     render_command->add_flag("--thick", render.thick_lines, "Draw with a pen 3 pixels wide");
+    render_command->add_flag("--lineweights", render.lineweights,
+                             "Draw lines as wide as their lineweights (96 dots per inch)");
     render_command->add_flag("--fill", render.fill_closed, "Fill closed figures in solid black");
     render_command->add_flag("--vertices", render.draw_vertices, "Mark every vertex");
     render_command->add_flag("--classic", render.read.classic, classic_help);
@@ -115,6 +139,9 @@ int main(int argc, char** argv)
 
     try {
         app.parse(argc, argv);
+        if (render_command->parsed() && render_format.empty() && !picture_format_of(render.output))
+            throw CLI::ValidationError("--output",
+                                       "the picture must end in .png, .svg or .pdf, or give --format");
     } catch (const CLI::Success& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
@@ -134,9 +161,13 @@ int main(int argc, char** argv)
         if (info_command->parsed())
             return run_info(info);
         if (render_command->parsed()) {
-            render.format = *picture_format_of(render.output);
+            render.format = render_format.empty() ? *picture_format_of(render.output)
+                                                  : *picture_format_named(render_format);
             render.size = *parse_image_size(render_size);
             render.dark_background = background == "dark";
+            render.paper = *paper_named(paper);
+            if (!print_scale.empty())
+                render.print_scale = parse_print_scale(print_scale);
             return run_render(render);
         }
         return run_convert(convert);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/entity_list.h"
+#include "entities/line_style.h"
 #include "geometry/point3d.h"
 
 #include <array>
@@ -84,6 +85,8 @@ public:
     // Whether the layer's lists are drawn, tracked and fitted. Off and frozen
     // layers start hidden; the viewer's layer list changes it.
     bool shown = true;
+    // The linetype and lineweight of the entities that follow the layer's.
+    Line_style line_style;
     // Off (negative colour) or frozen: hidden by the file itself.
     bool hidden_in_file() const { return layer_colour < 0 || frozen; }
 

@@ -133,17 +133,46 @@ bool DXF_Object::add_entity_to_layer(std::unique_ptr<DXF_Entity>&& entity, const
     return target->add_entity_to_layer(std::move(entity));
 }
 
+namespace {
+
+// The entity just moved into `list` keeps the line style it had: its own, or
+// its former layer's where the new layer's differs.
+void keep_merged_line_style(Entity_List& list, const Line_style_overrides* styles, std::uint32_t former_index,
+                            const DXF_Layer& former_layer, const DXF_Layer& layer, bool layers_alike)
+{
+    const Line_style* style = styles != nullptr ? styles->find(former_index) : nullptr;
+    if (style == nullptr && layers_alike)
+        return;
+    if (style == nullptr)
+        style = &former_layer.line_style;
+    if (*style == layer.line_style)
+        return;
+    list.set_line_style(static_cast<std::uint32_t>(list.num_entities() - 1), *style);
+}
+
+} // namespace
+
 void DXF_Object::merge_files(DXF_Object& other)
 {
     for (const auto& other_layer : other.layer_lists_) {
+        const bool new_layer = layer(other_layer->name) == nullptr;
         DXF_Layer& target_layer = create_or_find_layer(other_layer->name);
+        // A layer made for the merge takes the line style its entities follow.
+        if (new_layer)
+            target_layer.line_style = other_layer->line_style;
         for (const auto& other_list : other_layer->entity_lists()) {
             Entity_List& target_list = target_layer.create_or_find_list_type(other_list->name);
+            const std::unique_ptr<Line_style_overrides> styles = other_list->take_line_styles();
             std::vector<std::unique_ptr<DXF_Entity>> moved = other_list->take_entities();
+            const bool layers_alike =
+                other_layer->line_style == target_layer.line_style || !class_takes_line_style(target_list.name);
             // Taken from the last entity to the first, as the drawing order
             // of merged files has always been.
-            for (auto entity = moved.rbegin(); entity != moved.rend(); ++entity)
-                target_list.add_entity_to_list(std::move(*entity));
+            for (std::size_t i = moved.size(); i-- > 0;) {
+                target_list.add_entity_to_list(std::move(moved[i]));
+                keep_merged_line_style(target_list, styles.get(), static_cast<std::uint32_t>(i), *other_layer,
+                                       target_layer, layers_alike);
+            }
         }
     }
 }
@@ -194,6 +223,7 @@ void DXF_Object::save_to(Text_output& file) const
     layers.reserve(layer_lists_.size());
     for (const auto& each_layer : layer_lists_) {
         Layer_to_write view{each_layer->name, each_layer->layer_colour, {}};
+        view.line_style = &each_layer->line_style;
         for (const auto& list : each_layer->entity_lists())
             view.lists.push_back(list.get());
         layers.push_back(std::move(view));

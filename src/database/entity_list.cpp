@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "database/dxf_layer.h"
+
 #include "entities/entity.h"
 #include "entities/polyline.h"
 #include "entities/wide_polyline.h"
@@ -62,6 +64,7 @@ std::vector<std::unique_ptr<DXF_Entity>> Entity_List::take_entities()
     std::vector<std::unique_ptr<DXF_Entity>> taken(std::make_move_iterator(entities_.begin()),
                                                    std::make_move_iterator(entities_.end()));
     entities_.clear();
+    line_styles_.reset();
     index_.reset();
     vertex_count_ = 0;
     line_count_ = 0;
@@ -111,7 +114,7 @@ void Entity_List::visit_to_draw(Canvas& canvas, coord_convert map_fn, bool pass_
         for (std::size_t k = 0; k < count; ++k) {
             if (k + ahead < count)
                 __builtin_prefetch(entities_[(*chosen)[k + ahead]].get());
-            visit(*entities_[(*chosen)[k]]);
+            visit(*entities_[(*chosen)[k]], (*chosen)[k]);
         }
         return;
     }
@@ -119,20 +122,48 @@ void Entity_List::visit_to_draw(Canvas& canvas, coord_convert map_fn, bool pass_
     for (std::size_t k = 0; k < count; ++k) {
         if (k + ahead < count)
             __builtin_prefetch(entities_[k + ahead].get());
-        visit(*entities_[k]);
+        visit(*entities_[k], static_cast<std::uint32_t>(k));
     }
 }
 
-void Entity_List::draw_entities(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden) const
+void Entity_List::draw_entities(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden,
+                                const Line_style_view& styles) const
 {
-    visit_to_draw(canvas, map_fn, pass_over_hidden,
-                  [&](const DXF_Entity& entity) { entity.Draw(canvas, map_fn); });
+    if (!styles.draws_styles() || !class_takes_line_style(name)) {
+        visit_to_draw(canvas, map_fn, pass_over_hidden,
+                      [&](const DXF_Entity& entity, std::uint32_t) { entity.Draw(canvas, map_fn); });
+        return;
+    }
+    static const Line_style no_layer_style;
+    const Line_style& layer_style = parent_layer != nullptr ? parent_layer->line_style : no_layer_style;
+    Line_style_pen pen(canvas, styles);
+    pen.use(layer_style);
+    // Most entities follow their layer: only an entity with an entry, or the
+    // first after one, changes the pen.
+    Line_style_cursor cursor(line_styles_.get());
+    std::int64_t current = -1;
+    visit_to_draw(canvas, map_fn, pass_over_hidden, [&](const DXF_Entity& entity, std::uint32_t index) {
+        const std::int64_t style = cursor.style_at(index);
+        if (style != current) {
+            pen.use(style < 0 ? layer_style : line_styles_->styles()[static_cast<std::size_t>(style)]);
+            current = style;
+        }
+        entity.Draw(canvas, map_fn);
+    });
+    pen.reset();
+}
+
+void Entity_List::set_line_style(std::uint32_t index, const Line_style& style)
+{
+    if (!line_styles_)
+        line_styles_ = std::make_unique<Line_style_overrides>();
+    line_styles_->add(index, style);
 }
 
 void Entity_List::draw_entity_vertices(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden) const
 {
     visit_to_draw(canvas, map_fn, pass_over_hidden,
-                  [&](const DXF_Entity& entity) { entity.DrawVertices(canvas, map_fn); });
+                  [&](const DXF_Entity& entity, std::uint32_t) { entity.DrawVertices(canvas, map_fn); });
 }
 
 std::int32_t Entity_List::num_vertices() const

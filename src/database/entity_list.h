@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/entity_index.h"
+#include "database/line_style_overrides.h"
 #include "geometry/point3d.h"
 #include "platform/canvas.h"
 
@@ -40,8 +41,11 @@ public:
 
     // Later entities paint over earlier ones. With pass_over_hidden, and a
     // canvas that knows its visible area, entities that cannot reach the area
-    // are not visited (see Entity_index); the picture stays the same.
-    void draw_entities(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden = true) const;
+    // are not visited (see Entity_index); the picture stays the same. When
+    // the view draws line styles, each entity draws in its own or its
+    // layer's; the canvas is left with a solid pen of the view's width.
+    void draw_entities(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden = true,
+                       const Line_style_view& styles = {}) const;
     void draw_entity_vertices(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden = true) const;
 
     // Builds the index of where the entities paint now, so the first paint
@@ -72,6 +76,14 @@ public:
 
     const Entity_sequence& entities() const { return entities_; }
 
+    // --- Line styles (extended reading) ---------------------------------------
+    // Entity `index` draws in `style` instead of its layer's.
+    void set_line_style(std::uint32_t index, const Line_style& style);
+    // The entities whose style is not their layer's, or null when none.
+    const Line_style_overrides* line_styles() const { return line_styles_.get(); }
+    // Hands them over (with the entities, as a merge moves them).
+    std::unique_ptr<Line_style_overrides> take_line_styles() { return std::move(line_styles_); }
+
     // The class name of the entities held ("Line_", "Face3D_", ...).
     std::string name;
     // The layer the list belongs to; not owned, null until a layer takes it.
@@ -81,7 +93,8 @@ public:
     DXF_Layer* saved_layer = nullptr;
 
 private:
-    // Calls visit with each entity the paint must draw, in list order.
+    // Calls visit with each entity the paint must draw and its index, in
+    // list order.
     template <class Visit>
     void visit_to_draw(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden, Visit visit) const;
     // The entities of the list that may reach the canvas, in list order, or
@@ -99,4 +112,5 @@ private:
     Point3D box_min_;
     mutable std::unique_ptr<Entity_index> index_;
     mutable std::vector<std::uint32_t> visible_;
+    std::unique_ptr<Line_style_overrides> line_styles_;
 };

@@ -29,7 +29,8 @@ std::vector<Layer_to_write> group_by_layer(const std::vector<Entity_List*>& list
         if (added) {
             const DXF_Layer& layer = *list->parent_layer;
             if (keep_layer_colours)
-                layers.push_back({layer_name, layer.layer_colour, {}, layer.frozen, layer.true_colour});
+                layers.push_back({layer_name, layer.layer_colour, {}, layer.frozen, layer.true_colour,
+                                  &layer.line_style});
             else
                 layers.push_back({layer_name, 0, {}});
             names_taken.emplace_back();

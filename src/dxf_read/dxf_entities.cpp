@@ -161,6 +161,7 @@ void DXF_Reader::file_entity(int layer_index, std::unique_ptr<DXF_Entity> entity
         apply_extended_colour(filed, by_layer, entity_true_colour_, layer);
         if (by_layer)
             note_by_layer_on_made_layer(filed, layer_index, entity_true_colour_);
+        keep_line_style(layer, filed, entity_line_, nullptr);
     }
 }
 
@@ -217,6 +218,8 @@ bool DXF_Reader::read_insert()
     const bool invisible = entity_invisible_;
     const bool in_paper_space = entity_in_paper_space_;
     const std::int32_t true_colour = entity_true_colour_;
+    // Its attributes' groups must not become its own.
+    const Line_spec insert_line = entity_line_;
     bool ok = true;
     std::vector<std::unique_ptr<Attrib_>> attributes;
     if (staging->attflag == 1) {
@@ -251,6 +254,7 @@ bool DXF_Reader::read_insert()
         entity_in_paper_space_ = in_paper_space;
         entity_true_colour_ = true_colour;
     }
+    entity_line_ = insert_line;
     auto insert = std::make_unique<Insert_>(staging->points[0], staging->colour, attributes);
     // Its block draws it; the insertion cross stands only for a reference
     // without a block (one inside a block is settled when its copy is made).
@@ -276,6 +280,8 @@ bool DXF_Reader::read_polyline()
     if (!read_entity_pairs(staging))
         return false;
     const int index = layer_for_entity(staging.layer);
+    // Its vertices' groups must not become its own.
+    const Line_spec polyline_line = entity_line_;
 
     // One record serves every vertex, so a vertex without a coordinate keeps
     // the one of the vertex before it.
@@ -320,6 +326,7 @@ bool DXF_Reader::read_polyline()
     }
     // The SEQEND put back after a vertex is taken now; a SEQEND read directly
     // (a polyline without vertices) has been taken already.
+    entity_line_ = polyline_line;
     bool result = false;
     if (ended_by_seqend)
         result = pair_pushed_back_ ? next_group_code() == 0 : group_code_ == 0;

@@ -47,11 +47,11 @@ void DXF_Reader::raise(const std::string& message) const
 double DXF_Reader::value_as_real() const
 {
     double value = 0;
-    if (!parse_dxf_real(source_.line(), value)) {
-        if (options_.classic)
+    if (options_.classic) {
+        if (!parse_dxf_real(source_.line(), value))
             raise("Invalid Floating point conversion");
-        if (!parse_lenient_real(source_.line(), value))
-            pass_over_value(Value_cause::real);
+    } else if (!parse_nearest_real(source_.line(), value) && !parse_lenient_real(source_.line(), value)) {
+        pass_over_value(Value_cause::real);
     }
     return value;
 }

@@ -24,6 +24,7 @@
 
 class Attrib_;
 class DXF_Entity;
+struct Line_style;
 class DXF_Layer;
 class abstract_entity;
 
@@ -118,6 +119,7 @@ public:
     bool find_section(std::string_view name);
     bool read_header();
     bool read_tables();
+    bool read_table_entries();
     bool read_layer_table();
     bool read_vport_table();
     // Index of the first layer of exactly that name, or -1.
@@ -226,9 +228,9 @@ private:
     void keep_in_block(int layer_index, std::unique_ptr<DXF_Entity> entity);
     bool read_block_entity(std::string_view type);
     void expand_reference(const Block_reference& reference, int block_index, const Affine_transform& outer,
-                          int landing_layer, Block_colour outer_colour, int depth);
+                          int landing_layer, Block_colour outer_colour, const Line_style* outer_line, int depth);
     void copy_block(const Block_definition& block, const Affine_transform& placement, int landing_layer,
-                    Block_colour block_colour, int depth);
+                    Block_colour block_colour, const Line_style& block_line, int depth);
     void count_expansion();
     void report_missing_block(const std::string& name);
 
@@ -251,6 +253,20 @@ private:
     void apply_extended_colour(DXF_Entity& entity, bool by_layer, std::int32_t true_colour,
                                const DXF_Layer& layer) const;
     void finish_extents();
+
+    // Line styles (extended/line_styles.cpp): the LTYPE table, the layers'
+    // linetypes and lineweights, and each entity's where it is not its
+    // layer's.
+    bool read_ltype_table();
+    void take_layer_line_group(DXF_Layer& layer, std::int32_t code);
+    void resolve_layer_linetypes();
+    // The style a spec gives on that layer, inside a reference drawn in
+    // block_line (null outside any).
+    Line_style resolve_line_style(const Line_spec& spec, const DXF_Layer& layer, const Line_style* block_line) const;
+    // Records the style of the entity just filed in the layer when it is not
+    // the layer's.
+    void keep_line_style(DXF_Layer& layer, const DXF_Entity& filed, const Line_spec& spec,
+                         const Line_style* block_line);
 
     // The extended reading of later entity types (extended/later_*.cpp).
     void read_later_group(abstract_entity& staging, std::int32_t code);
@@ -313,6 +329,12 @@ private:
     bool entity_invisible_ = false;
     bool entity_in_paper_space_ = false;
     std::int32_t entity_true_colour_ = -1;
+    Line_spec entity_line_;
+    // The header's $LTSCALE and $LWDEFAULT, and the LTYPE table's patterns
+    // (in the drawing's units, before $LTSCALE) by upper-case name.
+    double linetype_scale_ = 1;
+    std::int32_t default_lineweight_ = 25;
+    std::unordered_map<std::string, std::vector<double>> linetypes_;
     bool invisible_reported_ = false;
     bool paper_space_reported_ = false;
     // A POLYLINE's vertices; kept between polylines so its room is reused.

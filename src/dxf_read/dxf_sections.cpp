@@ -1,6 +1,10 @@
 #include "dxf_read/dxf_reader.h"
 
 #include "database/dxf_layer.h"
+#include "entities/line_style.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -27,6 +31,9 @@ int DXF_Reader::add_layer(std::string_view layer_name)
 {
     const int index = static_cast<int>(layers_.size());
     layers_.push_back(std::make_unique<DXF_Layer>(std::string(layer_name)));
+    // Until its table entry gives one, a layer has the drawing's lineweight.
+    if (!options_.classic)
+        layers_.back()->line_style.lineweight = default_lineweight_;
     first_layer_index_.add(layer_name, index, names_of(layers_));
     return index;
 }
@@ -94,6 +101,16 @@ bool DXF_Reader::read_header()
                 if (next_group_code() < 0)
                     return false;
                 kept.assign(current_value_view());
+            } else if (group_code_ == 9 && !options_.classic && (value == "$LTSCALE" || value == "$LWDEFAULT")) {
+                const bool scale = value == "$LTSCALE";
+                if (next_group_code() < 0)
+                    return false;
+                if (scale) {
+                    const double read = value_as_real();
+                    linetype_scale_ = std::isfinite(read) && read > 0 ? read : 1;
+                } else {
+                    default_lineweight_ = std::clamp(value_as_integer(), 0, Line_style::largest_lineweight);
+                }
             } else if (group_code_ == 9 && !options_.classic && (value == "$PDMODE" || value == "$PDSIZE")) {
                 const bool mode = value == "$PDMODE";
                 if (next_group_code() < 0)
@@ -110,6 +127,15 @@ bool DXF_Reader::read_header()
 }
 
 bool DXF_Reader::read_tables()
+{
+    const bool complete = read_table_entries();
+    // Layers name their linetypes, whichever table comes first.
+    if (!options_.classic)
+        resolve_layer_linetypes();
+    return complete;
+}
+
+bool DXF_Reader::read_table_entries()
 {
     for (;;) {
         if (next_group_code() < 0)
@@ -133,6 +159,9 @@ bool DXF_Reader::read_tables()
             // Named in the message list as the classic reading names it.
             report(table_name);
             read_style_table();
+        } else if (table_name == "LTYPE" && !options_.classic) {
+            report(table_name);
+            read_ltype_table();
         } else
             report(table_name);
     }
@@ -180,6 +209,12 @@ bool DXF_Reader::read_layer_table()
                 continue; // counted; the layer keeps what it had
             }
             layer.shown = !layer.hidden_in_file();
+        } else if ((group_code_ == 6 || group_code_ == 370) && in_entry && entry_layer >= 0 && !options_.classic) {
+            try {
+                take_layer_line_group(*layers_[static_cast<std::size_t>(entry_layer)], group_code_);
+            } catch (const Unconvertible_value&) {
+                continue; // counted; the layer keeps what it had
+            }
         } else if (group_code_ == 62 && in_entry) {
             std::int32_t colour = 0;
             try {

@@ -5,6 +5,7 @@
 #include "dxf_write/saved_number.h"
 #include "entities/entity.h"
 #include "entities/insert.h"
+#include "entities/line_style.h"
 #include "entities/text.h"
 
 #include <charconv>
@@ -76,6 +77,7 @@ void DXF_Writer::write_tables()
     write_pair(dxf_file_, 0, "SECTION");
     write_pair(dxf_file_, 2, "TABLES");
     write_vport_table();
+    write_ltype_table();
     write_layer_table();
     write_style_table();
     write_pair(dxf_file_, 0, "ENDSEC");
@@ -103,7 +105,94 @@ void DXF_Writer::write_layer_table()
         write_pair(dxf_file_, 62, static_cast<int>(layer.colour));
         if (layer.true_colour >= 0)
             write_pair(dxf_file_, 420, static_cast<int>(layer.true_colour));
+        if (layer.line_style != nullptr && !layer.line_style->linetype.empty())
+            write_pair(dxf_file_, 6, std::string_view(layer.line_style->linetype));
     }
+    write_pair(dxf_file_, 0, "ENDTAB");
+}
+
+namespace {
+
+const Line_style solid_layer_style;
+
+const Line_style& style_of(const Layer_to_write& layer)
+{
+    return layer.line_style != nullptr ? *layer.line_style : solid_layer_style;
+}
+
+// The name an entity's group 6 gives, when its linetype is not its layer's.
+std::string_view linetype_to_name(const Line_style& style, const Line_style& layer_style)
+{
+    if (same_linetype_name(style.linetype, layer_style.linetype))
+        return {};
+    return style.linetype.empty() ? std::string_view("CONTINUOUS") : std::string_view(style.linetype);
+}
+
+// Calls use(style) for each entity of the list whose linetype the file must
+// name, with the entity's index.
+template <class Use> void for_each_own_linetype(const Entity_List& list, const Line_style& layer_style, Use use)
+{
+    const Line_style_overrides* overrides = list.line_styles();
+    if (overrides == nullptr)
+        return;
+    for (const auto& entry : overrides->entries()) {
+        const Line_style& style = overrides->styles()[entry.style];
+        if (!linetype_to_name(style, layer_style).empty())
+            use(entry.index, style);
+    }
+}
+
+void add_linetype(std::vector<const Line_style*>& named, bool& continuous_named, const Line_style& style)
+{
+    if (style.linetype.empty()) {
+        continuous_named = true;
+        return;
+    }
+    for (const Line_style* each : named)
+        if (same_linetype_name(each->linetype, style.linetype))
+            return;
+    named.push_back(&style);
+}
+
+} // namespace
+
+void DXF_Writer::write_ltype_table()
+{
+    // The first pattern met under each name, as it draws at scale 1: an
+    // entity's own scale is no group of this file's version.
+    std::vector<const Line_style*> named;
+    bool continuous_named = false;
+    for (const Layer_to_write& layer : layers_) {
+        if (!style_of(layer).linetype.empty())
+            add_linetype(named, continuous_named, style_of(layer));
+        for (const Entity_List* list : layer.lists)
+            for_each_own_linetype(*list, style_of(layer), [&](std::uint32_t, const Line_style& style) {
+                add_linetype(named, continuous_named, style);
+            });
+    }
+    if (named.empty() && !continuous_named)
+        return;
+    write_pair(dxf_file_, 0, "TABLE");
+    write_pair(dxf_file_, 2, "LTYPE");
+    const auto write_entry = [this](std::string_view name, const std::vector<double>& dashes) {
+        write_pair(dxf_file_, 0, "LTYPE");
+        write_pair(dxf_file_, 2, name);
+        write_pair(dxf_file_, 70, 0);
+        write_pair(dxf_file_, 3, "");
+        write_pair(dxf_file_, 72, 65);
+        write_pair(dxf_file_, 73, static_cast<int>(dashes.size()));
+        double total = 0;
+        for (const double length : dashes)
+            total += length;
+        write_pair(dxf_file_, 40, total);
+        // Dashes (and dots, 0) positive, gaps negative.
+        for (std::size_t i = 0; i < dashes.size(); ++i)
+            write_pair(dxf_file_, 49, i % 2 == 0 ? dashes[i] : -dashes[i]);
+    };
+    if (continuous_named)
+        write_entry("CONTINUOUS", {});
+    for (const Line_style* style : named)
+        write_entry(style->linetype, style->dashes);
     write_pair(dxf_file_, 0, "ENDTAB");
 }
 
@@ -157,8 +246,20 @@ void DXF_Writer::write_entities()
     write_pair(dxf_file_, 0, "SECTION");
     write_pair(dxf_file_, 2, "ENTITIES");
     for (const Layer_to_write& layer : layers_)
-        for (const Entity_List* list : layer.lists)
-            for (const auto& entity : list->entities())
-                entity->write_to_DXF(dxf_file_, layer.name);
+        for (const Entity_List* list : layer.lists) {
+            // The entities whose linetype the file names, in list order.
+            std::vector<std::pair<std::uint32_t, std::string_view>> named;
+            for_each_own_linetype(*list, style_of(layer), [&](std::uint32_t index, const Line_style& style) {
+                named.emplace_back(index, linetype_to_name(style, style_of(layer)));
+            });
+            std::size_t next = 0;
+            const auto& entities = list->entities();
+            for (std::size_t k = 0; k < entities.size(); ++k) {
+                if (next < named.size() && named[next].first == k)
+                    set_linetype_of_next_entity(named[next++].second);
+                entities[k]->write_to_DXF(dxf_file_, layer.name);
+                set_linetype_of_next_entity({});
+            }
+        }
     write_pair(dxf_file_, 0, "ENDSEC");
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Entity_List;
+struct Line_style;
 
 // One layer as the writer sees it: its name, its colour and the lists to write
 // under it, in order. Neither the name nor the lists are owned.
@@ -20,11 +21,14 @@ struct Layer_to_write {
     // The layer's true colour (0x00RRGGBB), written as group 420 after the
     // colour number; nothing is written when negative.
     std::int32_t true_colour = -1;
+    // The layer's linetype, written (6) when it is not solid; not owned.
+    const Line_style* line_style = nullptr;
 };
 
 // Writes layers with their entity lists as a minimal ASCII DXF file: HEADER
-// with the extents, TABLES with one VPORT entry, the LAYER table and the
-// STYLE table of placed texts, ENTITIES,
+// with the extents, TABLES with one VPORT entry, the LTYPE table of the
+// linetypes named, the LAYER table and the STYLE table of placed texts,
+// ENTITIES,
 // EOF. Every line ends in CR LF. The first failed write raises Io_error from
 // the output and writing stops there.
 class DXF_Writer {
@@ -35,6 +39,9 @@ public:
     void write_header();
     void write_tables();
     void write_vport_table();
+    // The linetypes the layers and entities name (the extended reading's);
+    // no table when none does.
+    void write_ltype_table();
     void write_layer_table();
     // The styles the placed texts name (the extended reading's texts); no
     // table when no text carries a placement.

@@ -108,6 +108,29 @@ void write_pair(Text_output& file, int code, const char* value)
     write_pair(file, code, std::string_view(value));
 }
 
+namespace {
+
+// The linetype the next entity header names; empty for none.
+std::string next_entity_linetype;
+
+} // namespace
+
+void set_linetype_of_next_entity(std::string_view linetype)
+{
+    next_entity_linetype.assign(linetype);
+}
+
+void write_layer_pair(Text_output& file, std::string_view layer_name)
+{
+    write_pair(file, 8, layer_name);
+    if (next_entity_linetype.empty())
+        return;
+    // Cleared first: a failed write must not pass the name to another entity.
+    const std::string linetype = std::move(next_entity_linetype);
+    next_entity_linetype.clear();
+    write_pair(file, 6, linetype);
+}
+
 void draw_cross(Canvas& canvas, Screen_point pt)
 {
     canvas.move_to(offset(pt, -2, -2));
@@ -171,7 +194,7 @@ std::string DXF_Entity::proper_name() const
 void DXF_Entity::write_to_DXF(Text_output& file, std::string_view layer_name) const
 {
     write_pair(file, 0, proper_name());
-    write_pair(file, 8, layer_name);
+    write_layer_pair(file, layer_name);
     write_pair(file, 62, colinx);
 }
 

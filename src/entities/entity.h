@@ -29,6 +29,12 @@ void write_pair(Text_output& file, int code, double value);
 void write_pair(Text_output& file, int code, std::string_view value);
 void write_pair(Text_output& file, int code, const char* value);
 
+// The layer pair (8) of an entity's header, followed by the linetype pair (6)
+// when the writer has named one for this entity: the extended reading's
+// entities whose linetype is not their layer's. The name is used once.
+void write_layer_pair(Text_output& file, std::string_view layer_name);
+void set_linetype_of_next_entity(std::string_view linetype);
+
 // The vertex mark: two 5-pixel diagonals crossing at pt.
 void draw_cross(Canvas& canvas, Screen_point pt);
 

@@ -476,7 +476,7 @@ std::string Face3D_::proper_name() const
 void Face3D_::write_to_DXF(Text_output& file, std::string_view layer_name) const
 {
     write_pair(file, 0, "3DFACE");
-    write_pair(file, 8, layer_name);
+    write_layer_pair(file, layer_name);
     write_pair(file, 62, colinx);
     for (int i = 0; i < numvertices(); ++i) {
         const Point3D v = vertex(i);

@@ -58,20 +58,6 @@ void Coded_text_::put_text(Canvas& canvas, Screen_point top_left) const
 
 namespace {
 
-void append_utf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 int hex_value(char c)
 {
     if (c >= '0' && c <= '9')
@@ -141,7 +127,7 @@ bool append_percent_code(std::string_view text, std::size_t& i, std::string& sho
         }
         if (code < 32)
             return false;
-        append_utf8(shown, static_cast<std::uint32_t>(code));
+        append_utf8(shown, static_cast<char32_t>(code));
         i += 4;
         return true;
     }
@@ -161,7 +147,7 @@ std::string text_with_codes_shown(std::string_view bytes, const std::string& cod
         if (text.compare(i, 2, "%%") == 0 && i + 2 < text.size() && append_percent_code(text, i, shown))
             continue;
         if (const int code = unicode_escape(text, i); code >= 0) {
-            append_utf8(shown, static_cast<std::uint32_t>(code));
+            append_utf8(shown, static_cast<char32_t>(code));
             i += 6;
             continue;
         }

@@ -9,3 +9,6 @@
 std::string display_text(std::string_view bytes);
 
 bool is_valid_utf8(std::string_view bytes);
+
+// Appends the UTF-8 form of one code point.
+void append_utf8(std::string& out, char32_t code);

@@ -159,6 +159,14 @@ public:
         fill_rings(points, ring_sizes, ring_count, gradient.from);
     }
 
+    // --- Line styles (extended reading) --------------------------------------
+    // The dash pattern of the lines, polylines, polygons, ellipses and arcs
+    // drawn from now on, in pixels: a dash, a gap, a dash, ... (an even count,
+    // each at least one pixel); a count of 0 is a solid line. The pattern
+    // starts anew with each drawing call and runs on along the segments of one
+    // polyline or polygon. A canvas that cannot dash draws solid lines.
+    virtual void set_dash_pattern(const double* /*pixels*/, int /*count*/) {}
+
     // --- State the entities read while drawing, kept here so that no canvas
     // needs to change for it: how points are marked, and the background.
     void set_point_style(const Point_style& style) { point_style_ = style; }

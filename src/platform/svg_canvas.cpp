@@ -183,7 +183,7 @@ void Svg_canvas::line_to(Screen_point p)
         return;
     use_stroke();
     element_ += "<polyline points=\"";
-    if (effective_pen_width(pen_width_) == 1) {
+    if (effective_pen_width(pen_width_) == 1 && dashes_.empty()) {
         const auto [start, end] = thin_segment(from, p);
         append_point(element_, start);
         element_ += ' ';
@@ -193,7 +193,9 @@ void Svg_canvas::line_to(Screen_point p)
         element_ += ' ';
         append_point(element_, pixel_centre(p));
     }
-    element_ += "\"/>\n";
+    element_ += '"';
+    append_dashes();
+    element_ += "/>\n";
     write_element();
 }
 
@@ -228,6 +230,7 @@ void Svg_canvas::ellipse(Screen_point a, Screen_point b)
     }
     element_ += '"';
     append_fill();
+    append_dashes();
     element_ += "/>\n";
     write_element();
 }
@@ -251,7 +254,9 @@ void Svg_canvas::arc(Screen_point a, Screen_point b, Screen_point start, Screen_
         append_arc_to(element_, shape, sweep.sweep_degrees,
                       shape.at(sweep.start_degrees + sweep.sweep_degrees));
     }
-    element_ += "\"/>\n";
+    element_ += '"';
+    append_dashes();
+    element_ += "/>\n";
     write_element();
 }
 
@@ -264,6 +269,7 @@ void Svg_canvas::polygon(const Screen_point* points, int count)
     append_pixel_centres(element_, points, count);
     element_ += '"';
     append_fill();
+    append_dashes();
     element_ += "/>\n";
     write_element();
 }
@@ -273,10 +279,13 @@ void Svg_canvas::polyline(const Screen_point* points, int count)
     if (count <= 1 || points_miss(area_, points, count, pen_width_))
         return;
     use_stroke();
-    if (effective_pen_width(pen_width_) > 1) {
+    if (effective_pen_width(pen_width_) > 1 || !dashes_.empty()) {
+        // One stroke, so that a dash pattern runs on from segment to segment.
         element_ += "<polyline points=\"";
         append_pixel_centres(element_, points, count);
-        element_ += "\"/>\n";
+        element_ += '"';
+        append_dashes();
+        element_ += "/>\n";
         write_element();
         return;
     }
@@ -415,6 +424,25 @@ void Svg_canvas::use_stroke()
     group_open_ = true;
     group_colour_ = pen_colour_;
     group_width_ = width;
+}
+
+void Svg_canvas::set_dash_pattern(const double* pixels, int count)
+{
+    dashes_.assign(pixels, pixels + std::max(count, 0));
+}
+
+void Svg_canvas::append_dashes()
+{
+    if (dashes_.empty())
+        return;
+    element_ += " stroke-dasharray=\"";
+    for (std::size_t i = 0; i < dashes_.size(); ++i) {
+        if (i > 0)
+            element_ += ' ';
+        append_number(element_, dashes_[i]);
+    }
+    // Flat ends keep the dashes their lengths.
+    element_ += "\" stroke-linecap=\"butt\"";
 }
 
 void Svg_canvas::append_fill()

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a text needs to sit in an SVG picture where the raster canvas puts it.
 struct Svg_font {
@@ -92,6 +93,10 @@ public:
     void fill_rings_with_gradient(const Screen_point* points, const int* ring_sizes, int ring_count,
                                   const Gradient& gradient) override;
 
+    // Dashed strokes carry their pattern as stroke-dasharray, element by
+    // element.
+    void set_dash_pattern(const double* pixels, int count) override;
+
     // Texts placed by their baseline.
     void text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override;
 
@@ -101,6 +106,8 @@ private:
     bool start_rings_path(const Screen_point* points, const int* ring_sizes, int ring_count);
 
     void use_stroke();
+    // The dash pattern's attributes, when lines are dashed.
+    void append_dashes();
     void append_fill();
     void write_element();
 
@@ -122,6 +129,8 @@ private:
     bool group_open_ = false;
     Screen_colour group_colour_ = 0;
     int group_width_ = 1;
+    // The dash pattern in pixels; empty for solid lines.
+    std::vector<double> dashes_;
     // Gradients written so far, for their ids.
     int gradient_count_ = 0;
 };

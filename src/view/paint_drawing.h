@@ -17,6 +17,11 @@ struct Paint_options {
     // How points are marked (the drawing's), and the background painted on.
     Point_style point_style{};
     bool dark_background = false;
+    // Line styles (extended reading): the view's pixels per world unit, for
+    // the linetypes' dashes (none without it), and whether lines take the
+    // width of their lineweight.
+    double pixels_per_unit = 0;
+    bool lineweights = false;
 };
 
 // Paints entity lists the way the main window paints its drawing: serif face,

@@ -64,6 +64,7 @@ public:
     {
         target_.fill_rings_with_gradient(points, ring_sizes, ring_count, gradient);
     }
+    void set_dash_pattern(const double* pixels, int count) override { target_.set_dash_pattern(pixels, count); }
 
 private:
     Canvas& target_;

@@ -1,6 +1,7 @@
 #include "app/cad_demo_form.h"
 #include "app/layer_panel.h"
 #include "app/tracking_form.h"
+#include "app/window_placement.h"
 #include "database/dxf_layer.h"
 #include "database/dxf_object.h"
 #include "database/entity_list.h"
@@ -818,4 +819,27 @@ TEST_F(Main_window, TheLayerListShowsAndHidesLayersAndTheBackground)
     new_window();
     EXPECT_TRUE(form->Layers->dark_background());
     form->Layers->dark_background_box->setChecked(false);
+}
+
+TEST_F(Main_window, OptionsShowAtOnceAndTheTitleNamesTheDrawing)
+{
+    load(first);
+    EXPECT_TRUE(form->windowTitle().startsWith("CAD_Demo_Form - first.dxf"))
+        << form->windowTitle().toStdString();
+
+    // No Repaint: ticking an option paints the picture anew.
+    form->Zoombox->paint_box->repaint();
+    for (QCheckBox* option : {form->Thick_lines, form->draw_vertices}) {
+        const QImage before = form->Zoombox->paint_box->picture();
+        option->setChecked(true);
+        form->Zoombox->paint_box->repaint();
+        EXPECT_NE(form->Zoombox->paint_box->picture(), before) << option->text().toStdString();
+        option->setChecked(false);
+    }
+}
+
+TEST(Window_placement, TheFirstWindowTakesFourFifthsOfTheScreenCentred)
+{
+    EXPECT_EQ(first_window_rect(QRect(0, 0, 1600, 1000)), QRect(160, 100, 1280, 800));
+    EXPECT_EQ(first_window_rect(QRect(0, 30, 1920, 1050)), QRect(192, 135, 1536, 840));
 }

@@ -240,6 +240,22 @@ TEST(CliText, ControlCharactersOfTheFileAreShownEscaped)
     EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
 }
 
+TEST(CliText, CoordinatesKeepTheirDigitsAndCountsTheirNumber)
+{
+    Temp_file survey("0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n5401234.567\n20\n52.123456789\n"
+                     "0\nENDSEC\n0\nEOF\n");
+    const std::string out = run_cli("info " + shell_quoted(survey.path_string())).out;
+    EXPECT_NE(out.find("Point_: 1 entity, 1 vertex, 0 lines,"), std::string::npos) << out;
+    EXPECT_NE(out.find("Extents: min (5401234.567,\t52.123456789,\t0)"), std::string::npos) << out;
+
+    // A read that fails shows its error, not extents of what it did not read.
+    Temp_file cut("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\nx\n");
+    const Run_result failed = run_cli("info --classic " + shell_quoted(cut.path_string()));
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out.find("Extents"), std::string::npos) << failed.out;
+    EXPECT_NE(failed.out.find("Errors: "), std::string::npos) << failed.out;
+}
+
 TEST(CliUsage, AFileNameStartingWithADashGetsAHint)
 {
     const Run_result result = run_cli("info -plan.dxf");
@@ -434,4 +450,29 @@ TEST(CliConvert, LayersKeepTheirColoursAndHiddenStateThroughASave)
     EXPECT_EQ(layers_of(info_json("--classic " + shell_quoted(saved.path_string()))),
               (std::vector<std::string>{"RED 0", "OFF 0", "FROZEN 0", "TRUE 0"}));
     EXPECT_EQ(read_whole_file(saved.path()).find("\n420\r\n"), std::string::npos);
+}
+
+// A converted drawing keeps its dashes in other readers: ezdxf finds the
+// linetypes named in the table, the layer's and each entity's own.
+TEST(CliConvert, LinetypesAreWrittenForOtherReaders)
+{
+    if (run_shell("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").status != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const Temp_file source(
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n"
+        "0\nLTYPE\n2\nDASHED\n70\n0\n3\n__ __\n72\n65\n73\n2\n40\n0.75\n49\n0.5\n49\n-0.25\n"
+        "0\nLTYPE\n2\nDOT\n70\n0\n3\n. .\n72\n65\n73\n2\n40\n0.25\n49\n0\n49\n-0.25\n0\nENDTAB\n"
+        "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nD\n70\n0\n62\n1\n6\nDASHED\n0\nENDTAB\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nD\n11\n1\n0\nCIRCLE\n8\nD\n6\nDOT\n40\n1\n"
+        "0\nENDSEC\n0\nEOF\n");
+    const Temp_file saved("");
+    ASSERT_EQ(run_cli("convert " + shell_quoted(source.path_string()) + " -o " + shell_quoted(saved.path_string()))
+                  .status,
+              0);
+    const Run_result check =
+        run_shell("/usr/bin/python3 " + shell_quoted(DXFSCOPE_EZDXF_LINETYPES) + " " + shell_quoted(saved.path_string()));
+    ASSERT_EQ(check.status, 0) << check.out << check.err;
+    for (const char* expected : {"LTYPE DASHED 0.5 0.25\n", "LTYPE DOT 0 0.25\n", "LAYER D DASHED\n",
+                                 "LINE D BYLAYER\n", "CIRCLE D DOT\n"})
+        EXPECT_NE(check.out.find(expected), std::string::npos) << expected << " in\n" << check.out;
 }

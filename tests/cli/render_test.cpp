@@ -14,6 +14,10 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
+#include <fstream>
+#include <sstream>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -346,7 +350,8 @@ TEST(Cli_render, exit_statuses_and_nothing_half_written)
         {"render " + in + " -o " + quoted_path(folder / "no-such-folder" / "out.png"), 1},
         {"render " + in + " -o " + quoted_path(folder / "out.jpg"), 2},
         {"render " + in + " -o " + quoted_path(folder / "out.png") + " --size 0x10", 2},
-        {"render " + in + " -o " + quoted_path(folder / "out.png") + " --size 640", 2},
+        {"render " + in + " -o " + quoted_path(folder / "out.png") + " --size 640x", 2},
+        {"render " + in + " -o " + quoted_path(folder / "out.png") + " --format jpg", 2},
         {"render " + in, 2},
         {"render -o " + quoted_path(folder / "out.png"), 2},
     };
@@ -415,3 +420,141 @@ TEST(Cli_render, svg_stays_well_formed_whatever_the_names_and_texts_hold)
         EXPECT_EQ(title.toStdString(), c.title);
     }
 }
+
+namespace {
+
+// The desktop's thumbnail makers read the entry's Exec line, put the size,
+// the input and a temporary output name of their own (without an extension)
+// in its fields, and run it with the program found on PATH.
+struct Thumbnailer_entry {
+    std::string try_exec;
+    std::vector<std::string> exec;
+    std::string mime_types;
+};
+
+Thumbnailer_entry read_thumbnailer_entry()
+{
+    std::ifstream file(DXFSCOPE_THUMBNAILER);
+    Thumbnailer_entry entry;
+    for (std::string line; std::getline(file, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const std::string value = line.substr(equals + 1);
+        if (key == "TryExec") {
+            entry.try_exec = value;
+        } else if (key == "MimeType") {
+            entry.mime_types = value;
+        } else if (key == "Exec") {
+            std::istringstream words(value);
+            for (std::string word; words >> word;)
+                entry.exec.push_back(word);
+        }
+    }
+    return entry;
+}
+
+Run_result run_thumbnailer(const Thumbnailer_entry& entry, const fs::path& input, const fs::path& output,
+                           int size)
+{
+    std::string command =
+        "PATH=" + shell_quoted(fs::path(DXFSCOPE_CLI).parent_path().string()) + ":\"$PATH\"";
+    for (const std::string& word : entry.exec) {
+        std::string field = word;
+        if (word == "%i")
+            field = input.string();
+        else if (word == "%o")
+            field = output.string();
+        else if (word == "%s")
+            field = std::to_string(size);
+        command += " " + shell_quoted(field);
+    }
+    return run_shell(command);
+}
+
+TEST(Cli_render, the_thumbnailer_entry_draws_a_square_png_and_nothing_for_a_bad_file)
+{
+    const Thumbnailer_entry entry = read_thumbnailer_entry();
+    ASSERT_FALSE(entry.exec.empty());
+    EXPECT_EQ(entry.try_exec, "dxfscope-cli");
+    EXPECT_NE(entry.mime_types.find("image/vnd.dxf;"), std::string::npos);
+
+    const Temp_file drawing(red_cross);
+    const fs::path thumbnail = drawing.folder() / "thumbnail-output";
+    const Run_result run = run_thumbnailer(entry, drawing.path(), thumbnail, 128);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QImage image(QString::fromStdString(thumbnail.string()), "PNG");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(128, 128));
+    EXPECT_NE(image.pixelColor(64, 64), image.pixelColor(2, 2)) << "the cross is drawn";
+
+    const Temp_file bad("not a drawing at all\n", "bad.dxf");
+    const fs::path nothing = bad.folder() / "thumbnail-of-bad";
+    EXPECT_NE(run_thumbnailer(entry, bad.path(), nothing, 128).status, 0);
+    EXPECT_FALSE(fs::exists(nothing));
+}
+
+} // namespace
+
+namespace {
+
+// A 100 mm square with a text in it, in a drawing in millimetres.
+const std::string square_in_millimetres = dxf_text({
+    {0, "SECTION"},   {2, "HEADER"},     {9, "$INSUNITS"}, {70, "4"},   {0, "ENDSEC"}, {0, "SECTION"},
+    {2, "ENTITIES"},  {0, "LWPOLYLINE"}, {8, "0"},         {90, "4"},   {70, "1"},     {10, "0"},
+    {20, "0"},        {10, "100"},       {20, "0"},        {10, "100"}, {20, "100"},   {10, "0"},
+    {20, "100"},      {0, "TEXT"},       {8, "0"},         {10, "10"},  {20, "50"},    {40, "5"},
+    {1, "Square100"}, {0, "ENDSEC"},     {0, "EOF"},
+});
+
+bool have_poppler()
+{
+    return run_shell("command -v pdfinfo && command -v pdftoppm && command -v pdftotext").status == 0;
+}
+
+TEST(Cli_render, pdf_pages_keep_text_and_vectors_and_print_true_to_scale)
+{
+    if (!have_poppler())
+        GTEST_SKIP()
+            << "poppler-utils (pdfinfo, pdftoppm, pdftotext) are not installed; scripts/setup installs them";
+    const Temp_file drawing(square_in_millimetres);
+    const struct {
+        std::string options;
+        std::string page;  // as pdfinfo names it
+        int square_pixels; // at 254 dpi: 10 pixels a millimetre
+    } cases[] = {
+        {"--scale 1:1", "595 x 842 pts (A4)", 1000},
+        {"--paper a3 --landscape --scale 1:2", "1191 x 842 pts (A3)", 500},
+        {"--paper letter --scale 1:0.5", "612 x 792 pts (letter)", 2000},
+        // Fitted: the page's width less two 10 mm margins.
+        {"", "595 x 842 pts (A4)", 1900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const fs::path pdf = drawing.folder() / "page.pdf";
+        const Run_result run =
+            run_cli("render " + quoted_path(drawing.path()) + " -o " + quoted_path(pdf) + " " + c.options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run_shell("pdfinfo " + quoted_path(pdf)).out.find("Page size:       " + c.page),
+                  std::string::npos);
+        EXPECT_NE(run_shell("pdftotext " + quoted_path(pdf) + " -").out.find("Square100"), std::string::npos)
+            << "texts stay text";
+        EXPECT_EQ(run_shell("pdfimages -list " + quoted_path(pdf) + " | tail -n +3").out, "")
+            << "no raster images: lines stay lines";
+
+        const fs::path raster = drawing.folder() / "page";
+        ASSERT_EQ(run_shell("pdftoppm -r 254 -gray -png -singlefile " + quoted_path(pdf) + " " +
+                            quoted_path(raster))
+                      .status,
+                  0);
+        const QImage page(QString::fromStdString(raster.string() + ".png"));
+        ASSERT_FALSE(page.isNull());
+        const Bounds ink = bounds_of(inked(page));
+        // The lines' own width adds at most a few pixels.
+        EXPECT_NEAR(ink.right - ink.left, c.square_pixels, 4);
+        EXPECT_NEAR(ink.bottom - ink.top, c.square_pixels, 4);
+    }
+}
+
+} // namespace

@@ -104,3 +104,21 @@ void Recording_canvas::set_pixel(Screen_point p, Screen_colour colour)
 {
     calls.push_back("pixel " + point_text(p) + " " + colour_text(colour));
 }
+
+void Recording_canvas::set_dash_pattern(const double* pixels, int count)
+{
+    dashes_.assign(pixels, pixels + count);
+    std::string call = "dashes";
+    for (const double length : dashes_)
+        call += " " + std::to_string(static_cast<int>(length));
+    calls.push_back(call);
+}
+
+int Recording_canvas::dash_changes() const
+{
+    int changes = 0;
+    for (const std::string& call : calls)
+        if (call.rfind("dashes", 0) == 0)
+            ++changes;
+    return changes;
+}

@@ -31,6 +31,12 @@ public:
     void polyline(const Screen_point* points, int count) override;
     void text_out(Screen_point top_left, std::string_view text) override;
     void set_pixel(Screen_point p, Screen_colour colour) override;
+    // Recorded as "dashes 4 2" ("dashes" alone for solid).
+    void set_dash_pattern(const double* pixels, int count) override;
+
+    const std::vector<double>& dash_pattern() const { return dashes_; }
+    // How many times the dash pattern was set.
+    int dash_changes() const;
 
     std::vector<std::string> calls;
     // The address of the last point array handed to polygon or polyline.
@@ -41,6 +47,7 @@ private:
     int pen_width_ = 1;
     int font_height_ = 0;
     Screen_colour font_colour_ = 0;
+    std::vector<double> dashes_;
 };
 
 // "0x0000FF": how colours appear in the recorded calls.

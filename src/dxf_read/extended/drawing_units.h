@@ -18,3 +18,7 @@ struct Drawing_units {
 
 // The name of an $INSUNITS code, as name() gives it.
 std::string_view insunits_name(std::int32_t code);
+
+// How many millimetres one unit of that name is ("inches": 25.4); nothing for
+// "unitless", "unknown" and names no unit has.
+std::optional<double> millimetres_per_unit(std::string_view unit_name);

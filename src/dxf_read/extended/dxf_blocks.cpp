@@ -5,6 +5,7 @@
 #include "entities/aci_palette.h"
 #include "entities/entity.h"
 #include "entities/insert.h"
+#include "entities/line_style.h"
 #include "entities/transformed_copy.h"
 
 #include <cmath>
@@ -122,6 +123,7 @@ void DXF_Reader::keep_in_block(int layer_index, std::unique_ptr<DXF_Entity> enti
     item.layer_index = layer_index;
     item.entity = std::move(entity);
     item.true_colour = entity_true_colour_;
+    item.line = entity_line_;
     blocks_.at(current_block_).items.push_back(std::move(item));
 }
 
@@ -131,6 +133,7 @@ void DXF_Reader::show_block(int layer_index, Block_reference reference)
     // its point and attributes; one that is not drawn shows nothing.
     if (reference.name.empty() || entity_in_paper_space_ || entity_invisible_)
         return;
+    reference.line = entity_line_;
     if (reading_blocks_) {
         if (current_block_ < 0)
             return;
@@ -142,7 +145,7 @@ void DXF_Reader::show_block(int layer_index, Block_reference reference)
     }
     const DXF_Layer& layer = *layers_[static_cast<std::size_t>(layer_index)];
     expand_reference(reference, blocks_.find(reference.name), Affine_transform{}, layer_index,
-                     {layer.layer_colour, layer.true_colour}, 0);
+                     {layer.layer_colour, layer.true_colour}, nullptr, 0);
 }
 
 void DXF_Reader::count_expansion()
@@ -162,7 +165,7 @@ void DXF_Reader::report_missing_block(const std::string& name)
 
 void DXF_Reader::expand_reference(const Block_reference& reference, int block_index,
                                   const Affine_transform& outer, int landing_layer, Block_colour outer_colour,
-                                  int depth)
+                                  const Line_style* outer_line, int depth)
 {
     if (expansion_cut_)
         return;
@@ -195,6 +198,9 @@ void DXF_Reader::expand_reference(const Block_reference& reference, int block_in
     }
     if (reference.true_colour >= 0)
         colour.true_colour = reference.true_colour;
+    // Line styles the same way: what the block's entities drawn by block take.
+    const Line_style line =
+        resolve_line_style(reference.line, *layers_[static_cast<std::size_t>(landing_layer)], outer_line);
 
     const Expanding_mark mark(block);
     const std::int32_t rows = std::max(1, reference.rows);
@@ -208,13 +214,14 @@ void DXF_Reader::expand_reference(const Block_reference& reference, int block_in
                 report("Block " + block.name + " placed beyond the number range");
                 return;
             }
-            copy_block(block, placement, landing_layer, colour, depth);
+            copy_block(block, placement, landing_layer, colour, line, depth);
         }
     }
 }
 
 void DXF_Reader::copy_block(const Block_definition& block, const Affine_transform& placement,
-                            int landing_layer, Block_colour block_colour, int depth)
+                            int landing_layer, Block_colour block_colour, const Line_style& block_line,
+                            int depth)
 {
     for (const Block_item& item : block.items) {
         // Layer "0" in a block is whatever layer the reference lands on.
@@ -238,9 +245,11 @@ void DXF_Reader::copy_block(const Block_definition& block, const Affine_transfor
                 apply_extended_colour(filed, by_layer, true_colour, target);
                 if (by_layer)
                     note_by_layer_on_made_layer(filed, layer, true_colour);
+                keep_line_style(target, filed, item.line, &block_line);
             }
         }
         if (item.reference)
-            expand_reference(*item.reference, item.block_index, placement, layer, block_colour, depth + 1);
+            expand_reference(*item.reference, item.block_index, placement, layer, block_colour, &block_line,
+                             depth + 1);
     }
 }

@@ -1,28 +1,10 @@
 #include "dxf_read/extended/mtext_codes.h"
+#include "geometry/display_text.h"
 
 #include <cctype>
 #include <cstdint>
 
 namespace {
-
-void append_utf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 bool is_hex(char c)
 {
@@ -105,8 +87,8 @@ std::vector<std::string> mtext_lines(std::string_view text)
             i = end == std::string_view::npos ? text.size() : end + 1;
         } else if (code == 'U' && i + 5 <= text.size() && text[i] == '+' && is_hex(text[i + 1]) &&
                    is_hex(text[i + 2]) && is_hex(text[i + 3]) && is_hex(text[i + 4])) {
-            append_utf8(lines.back(), static_cast<std::uint32_t>(
-                                          std::stoul(std::string(text.substr(i + 1, 4)), nullptr, 16)));
+            append_utf8(lines.back(),
+                        static_cast<char32_t>(std::stoul(std::string(text.substr(i + 1, 4)), nullptr, 16)));
             i += 5;
         } else {
             // An unknown code shows as written.

@@ -20,6 +20,7 @@ void DXF_Reader::start_entity()
     entity_invisible_ = false;
     entity_in_paper_space_ = false;
     entity_true_colour_ = no_true_colour;
+    entity_line_ = Line_spec{};
 }
 
 void DXF_Reader::take_common_group(std::int32_t code)
@@ -33,6 +34,15 @@ void DXF_Reader::take_common_group(std::int32_t code)
         break;
     case 420:
         entity_true_colour_ = value_as_integer() & 0xFFFFFF;
+        break;
+    case 6:
+        entity_line_.linetype.assign(current_value_view());
+        break;
+    case 48:
+        entity_line_.scale = value_as_real();
+        break;
+    case 370:
+        entity_line_.lineweight = value_as_integer();
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 #include "dxf_read/pairs/dxf_numbers.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -144,6 +145,84 @@ bool parse_dxf_real(std::string_view text, double& value)
 
 namespace {
 
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Where the digits of a text that follows the real rule start (past blanks
+// and sign), and whether any mantissa digit is written; npos when the text
+// breaks the rule.
+struct Real_text {
+    std::size_t number_start = std::string_view::npos;
+    bool negative = false;
+    bool has_mantissa_digits = false;
+};
+
+Real_text scan_real_text(std::string_view text)
+{
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && text[i] == ' ')
+        ++i;
+    Real_text scanned;
+    if (i < n && (text[i] == '-' || text[i] == '+')) {
+        scanned.negative = text[i] == '-';
+        ++i;
+    }
+    if (i == n)
+        return {};
+    const std::size_t number_start = i;
+    for (; i < n && is_digit(text[i]); ++i)
+        scanned.has_mantissa_digits = true;
+    if (i < n && text[i] == '.') {
+        if (++i == n)
+            return {};
+        for (; i < n && is_digit(text[i]); ++i)
+            scanned.has_mantissa_digits = true;
+    }
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        if (++i < n && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        if (i == n)
+            return {};
+        for (; i < n; ++i) {
+            if (!is_digit(text[i]))
+                return {};
+        }
+    }
+    if (i != n)
+        return {};
+    scanned.number_start = number_start;
+    return scanned;
+}
+
+} // namespace
+
+bool parse_nearest_real(std::string_view text, double& value)
+{
+    const Real_text scanned = scan_real_text(text);
+    if (scanned.number_start == std::string_view::npos)
+        return false;
+    double magnitude = 0;
+    if (scanned.has_mantissa_digits) {
+        const char* first = text.data() + scanned.number_start;
+        const auto [end, error] = std::from_chars(first, text.data() + text.size(), magnitude);
+        if (error == std::errc::result_out_of_range) {
+            // Beyond the doubles: the written rule tells which way.
+            double estimate = 0;
+            parse_dxf_real(text.substr(scanned.number_start), estimate);
+            magnitude = estimate > 1 ? std::numeric_limits<double>::infinity() : 0.0;
+        } else if (error != std::errc{} || end != text.data() + text.size()) {
+            return false;
+        }
+    }
+    value = scanned.negative ? -magnitude : magnitude;
+    return true;
+}
+
+namespace {
+
 std::string_view without_blanks_around(std::string_view text)
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -158,7 +237,7 @@ std::string_view without_blanks_around(std::string_view text)
 
 bool parse_lenient_real(std::string_view text, double& value)
 {
-    return parse_dxf_real(without_blanks_around(text), value);
+    return parse_nearest_real(without_blanks_around(text), value);
 }
 
 bool parse_lenient_integer(std::string_view text, std::int32_t& value)
@@ -167,7 +246,7 @@ bool parse_lenient_integer(std::string_view text, std::int32_t& value)
     if (parse_dxf_integer(number, value) == 0)
         return true;
     double real = 0;
-    if (!parse_dxf_real(number, real) || !(real > -int32_max - 2.0 && real < int32_max + 1.0))
+    if (!parse_nearest_real(number, real) || !(real > -int32_max - 2.0 && real < int32_max + 1.0))
         return false;
     value = static_cast<std::int32_t>(real);
     return true;

@@ -21,6 +21,11 @@ inline int parse_dxf_integer(std::string_view text, std::int32_t& value);
 // text breaks the rule.
 bool parse_dxf_real(std::string_view text, double& value);
 
+// The same rule, but the value is the double nearest to the text (ties to
+// even), as other readers give it; the written rule above can be one unit
+// off for long or far-out texts.
+bool parse_nearest_real(std::string_view text, double& value);
+
 // Hexadecimal digits after the '$' at text[start - 1].
 int parse_dxf_hex_integer(std::string_view text, std::size_t start, std::int32_t& value);
 
@@ -57,8 +62,8 @@ inline int parse_dxf_integer(std::string_view text, std::int32_t& value)
 
 // The extended reading takes values as other readers do: blanks and tabs
 // around the number are ignored, and an integer may be written as a real
-// ("1.0"), whose fraction is dropped. Out-of-range integers still fail. Both
-// return false, leaving value untouched, when the text is not a number.
+// ("1.0"), whose fraction is dropped. Out-of-range integers still fail. Reals
+// are the nearest doubles. Both return false, leaving value untouched, when the text is not a number.
 bool parse_lenient_real(std::string_view text, double& value);
 bool parse_lenient_integer(std::string_view text, std::int32_t& value);
 // A group code with blanks or tabs around it; no real.

@@ -201,7 +201,8 @@ void PainterCanvas::polyline(const Screen_point* points, int count)
     if (count <= 1 || points_miss(area_, points, count, pen_width_))
         return;
     use_line_pen();
-    if (effective_pen_width(pen_width_) > 1) {
+    if (effective_pen_width(pen_width_) > 1 || !dashes_.isEmpty()) {
+        // One stroke, so that a dash pattern runs on from segment to segment.
         painter_.drawPolyline(to_qpoints(points, count), count);
         return;
     }
@@ -269,11 +270,35 @@ void PainterCanvas::use_text_pen()
 
 void PainterCanvas::use_pen(Screen_colour colour, int width)
 {
-    if (colour == painter_pen_colour_ && width == painter_pen_width_)
+    if (colour == painter_pen_colour_ && width == painter_pen_width_ && painter_dash_serial_ == dash_serial_)
         return;
-    painter_.setPen(cached_pen(colour, width));
+    if (dashes_.isEmpty()) {
+        painter_.setPen(cached_pen(colour, width));
+    } else {
+        // Flat ends, so that dashes and gaps keep their lengths; the pattern
+        // counts in pen widths.
+        QPen pen(QBrush(to_qcolor(colour)), width, Qt::CustomDashLine, Qt::FlatCap, Qt::RoundJoin);
+        QList<qreal> pattern = dashes_;
+        for (qreal& length : pattern)
+            length /= width;
+        pen.setDashPattern(pattern);
+        painter_.setPen(pen);
+    }
     painter_pen_colour_ = colour;
     painter_pen_width_ = width;
+    painter_dash_serial_ = dash_serial_;
+}
+
+void PainterCanvas::set_dash_pattern(const double* pixels, int count)
+{
+    const auto size = static_cast<qsizetype>(std::max(count, 0));
+    if (size == dashes_.size() && std::equal(pixels, pixels + size, dashes_.cbegin()))
+        return;
+    dashes_.clear();
+    // QPainter takes an even count of positive lengths only.
+    if (size >= 2 && size % 2 == 0 && std::all_of(pixels, pixels + size, [](double d) { return d > 0; }))
+        dashes_ = QList<qreal>(pixels, pixels + size);
+    ++dash_serial_;
 }
 
 // Pens are kept, so switching between a few colours rebuilds nothing.

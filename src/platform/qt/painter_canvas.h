@@ -5,6 +5,7 @@
 #include "platform/qt/text_faces.h"
 
 #include <QLineF>
+#include <QList>
 #include <QPainterPath>
 #include <QPen>
 #include <QPoint>
@@ -61,6 +62,9 @@ public:
     void fill_rings_with_gradient(const Screen_point* points, const int* ring_sizes, int ring_count,
                                   const Gradient& gradient) override;
 
+    // Dashed lines through the pen's own dash pattern.
+    void set_dash_pattern(const double* pixels, int count) override;
+
     // Texts placed by their baseline (text_faces.h).
     void text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override;
 
@@ -99,6 +103,11 @@ private:
     // What the painter holds now: text and lines share the painter's one pen.
     Screen_colour painter_pen_colour_ = 0;
     int painter_pen_width_ = 1;
+    // The dash pattern in pixels (empty: solid), and which one the painter's
+    // pen has: each new pattern gets the next serial number.
+    QList<qreal> dashes_;
+    int dash_serial_ = 0;
+    int painter_dash_serial_ = 0;
 
     struct Cached_pen {
         Screen_colour colour;

@@ -49,4 +49,17 @@ TEST(DrawingUnits, InsunitsOrElseMeasurementNameTheUnit)
     }
 }
 
+TEST(DrawingUnits, MillimetresPerUnitForTrueScalePrints)
+{
+    EXPECT_EQ(millimetres_per_unit("millimeters"), 1.0);
+    EXPECT_EQ(millimetres_per_unit("inches"), 25.4);
+    EXPECT_EQ(millimetres_per_unit("meters"), 1000.0);
+    EXPECT_EQ(millimetres_per_unit("US survey feet"), 304.8006096);
+    EXPECT_EQ(millimetres_per_unit("unitless"), std::nullopt);
+    EXPECT_EQ(millimetres_per_unit("unknown"), std::nullopt);
+    // Every named unit has a length.
+    for (std::int32_t code = 1; code <= 24; ++code)
+        EXPECT_GT(millimetres_per_unit(insunits_name(code)).value_or(0), 0) << code;
+}
+
 } // namespace

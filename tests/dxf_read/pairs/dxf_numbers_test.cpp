@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -56,43 +59,45 @@ struct Real_case {
     double value;
 };
 
+const Real_case real_rule_cases[] = {
+    {"1.0E+20", true, 1.0e20},
+    {".5", true, 0.5},
+    {"-.5", true, -0.5},
+    {"-3", true, -3.0},
+    {"1E5", true, 1e5},
+    {"1.5e-3", true, 1.5e-3},
+    {"E5", true, 0.0},
+    {"  +12.25", true, 12.25},
+    {"0.1", true, 0.1},
+    {"123.456", true, 123.456},
+    {"1.E2", true, 100.0},
+    {"000000000000000000000000001.5", true, 1.5},
+    {"0.000000000000000000000000001", true, 1e-27},
+    {"12345678901234567890123", true, 12345678901234567890123.0},
+    {"3.14159265358979323846264338", true, 3.14159265358979323846},
+    {"1e308", true, 1e308},
+    {"4.9406564584124654e-324", true, 4.9406564584124654e-324},
+    {"1.", false, 0},
+    {".", false, 0},
+    {"", false, 0},
+    {"  ", false, 0},
+    {"-", false, 0},
+    {"1,5", false, 0},
+    {"12 ", false, 0},
+    {"1E", false, 0},
+    {"1E+", false, 0},
+    {"1Ex", false, 0},
+    {"1.5.2", false, 0},
+    {"--1", false, 0},
+    {"0x10", false, 0},
+    {"nan", false, 0},
+    {"inf", false, 0},
+    {"\t1", false, 0},
+};
+
 TEST(DxfRealRule, AcceptsAndRejectsByTheRule)
 {
-    const Real_case cases[] = {
-        {"1.0E+20", true, 1.0e20},
-        {".5", true, 0.5},
-        {"-.5", true, -0.5},
-        {"-3", true, -3.0},
-        {"1E5", true, 1e5},
-        {"1.5e-3", true, 1.5e-3},
-        {"E5", true, 0.0},
-        {"  +12.25", true, 12.25},
-        {"0.1", true, 0.1},
-        {"123.456", true, 123.456},
-        {"1.E2", true, 100.0},
-        {"000000000000000000000000001.5", true, 1.5},
-        {"0.000000000000000000000000001", true, 1e-27},
-        {"12345678901234567890123", true, 12345678901234567890123.0},
-        {"3.14159265358979323846264338", true, 3.14159265358979323846},
-        {"1e308", true, 1e308},
-        {"4.9406564584124654e-324", true, 4.9406564584124654e-324},
-        {"1.", false, 0},
-        {".", false, 0},
-        {"", false, 0},
-        {"  ", false, 0},
-        {"-", false, 0},
-        {"1,5", false, 0},
-        {"12 ", false, 0},
-        {"1E", false, 0},
-        {"1E+", false, 0},
-        {"1Ex", false, 0},
-        {"1.5.2", false, 0},
-        {"--1", false, 0},
-        {"0x10", false, 0},
-        {"nan", false, 0},
-        {"inf", false, 0},
-        {"\t1", false, 0},
-    };
+    const auto& cases = real_rule_cases;
     for (const auto& c : cases) {
         double value = 42.0;
         EXPECT_EQ(parse_dxf_real(c.text, value), c.converts) << '"' << c.text << '"';
@@ -175,6 +180,73 @@ TEST(DxfLenientRules, TakeValuesAsOtherReadersDo)
     EXPECT_TRUE(parse_lenient_group_code(" 8 \t", code));
     EXPECT_EQ(code, 8);
     EXPECT_FALSE(parse_lenient_group_code("8.0", code));
+}
+
+} // namespace
+
+namespace {
+
+std::uint64_t bits(double value)
+{
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+TEST(DxfNearestReal, TakesTheSameTextsAsTheWrittenRule)
+{
+    for (const auto& c : real_rule_cases) {
+        double value = 42.0;
+        EXPECT_EQ(parse_nearest_real(c.text, value), c.converts) << '"' << c.text << '"';
+        if (!c.converts) {
+            EXPECT_EQ(value, 42.0) << '"' << c.text << '"';
+        }
+    }
+}
+
+TEST(DxfNearestReal, GivesTheNearestDoubleOnHardTexts)
+{
+    // Texts where gathering digits in extended precision can land one unit
+    // off: halfway cases, 17 and more digits, exponents past 22, subnormals.
+    const char* const texts[] = {
+        "6.043304E197",
+        "-7.21882908475424e-11",
+        "9007199254740993",
+        "9007199254740992.5",
+        "1.00000000000000011102230246251565404236316680908203125",
+        "1.000000000000000111022302462515654042363166809082031250001",
+        "0.1000000000000000055511151231257827021181583404541015625",
+        "123456789012345678901234567890",
+        "8.98846567431158e307",
+        "1.7976931348623157e308",
+        "1.7976931348623158e308",
+        "2.2250738585072011e-308",
+        "2.2250738585072014e-308",
+        "4.9406564584124654e-324",
+        "2.4703282292062328e-324",
+        "2.4703282292062327e-324",
+        "1e23",
+        "8.589973e9",
+        "5e-324",
+        "3.0540412659031163e-300",
+        "7.2057594037927933e16",
+        "1e-22",
+        "1e22",
+        "1.2345e-50",
+        "-0.0",
+        "1e999",
+        "-1e-999",
+    };
+    for (const char* text : texts) {
+        double value = 0;
+        ASSERT_TRUE(parse_nearest_real(text, value)) << text;
+        EXPECT_EQ(bits(value), bits(std::strtod(text, nullptr))) << text;
+    }
+}
+
+TEST(DxfNearestReal, LenientValuesAreNearestToo)
+{
+    double value = 0;
+    ASSERT_TRUE(parse_lenient_real(" 6.043304E197\t", value));
+    EXPECT_EQ(bits(value), bits(6.043304E197));
 }
 
 } // namespace
