@@ -16,7 +16,8 @@ own text layout places it. Against it:
   - the ink of our picture fills the extents as the fit places them (within
     2 % of the picture and the width of a line), so nothing is shrunk or cut.
 
-What is read. ezdxf's `recover` module reads the file; per DXF type, our
+What is read. ezdxf's `recover` module reads the file (its plain reader a
+binary one, which recover cannot read); per DXF type, our
 extended reading files at least as many entities in model space as ezdxf
 finds there. The two sides count different things, so both are mapped onto
 the entity classes our listing shows (`info --json`, the lists of each
@@ -200,12 +201,21 @@ def path_size(path):
     return max(max(xs) - min(xs), max(ys) - min(ys))
 
 
+def is_binary(path):
+    with open(path, "rb") as file:
+        return file.read(18) == b"AutoCAD Binary DXF"
+
+
 def ezdxf_side(path):
     """ezdxf's box of what it draws, and its model space counts by type."""
     try:
-        # recover tells what it repaired on standard output.
+        # recover tells what it repaired on standard output. It reads no
+        # binary DXF (ezdxf 0.18): those are read by ezdxf's plain reader.
         with contextlib.redirect_stdout(io.StringIO()):
-            doc, _ = recover.readfile(path)
+            if is_binary(path):
+                doc = ezdxf.readfile(path)
+            else:
+                doc, _ = recover.readfile(path)
     except Exception as error:  # noqa: BLE001 - a file ezdxf cannot read is no test
         return {"readable": False, "why": str(error)}
     msp = doc.modelspace()
@@ -348,6 +358,11 @@ def compare(job):
     return path, theirs, drawn, read
 
 
+def allowed_file(path, end):
+    # A binary twin made here stands for its source.
+    return path.endswith(end) or os.path.basename(path) == "bin_" + os.path.basename(end)
+
+
 def packaged_files():
     try:
         run = subprocess.run(["dpkg", "-L"] + PACKAGES, capture_output=True, text=True, check=False)
@@ -359,8 +374,9 @@ def packaged_files():
 
 
 def made_drawings(folder):
-    """Drawings of every type we read, made by ezdxf and saved as binary DXF
-    (R12 and R2018), and binary twins of the openscad drawings."""
+    """Drawings of the types we read, made by ezdxf and saved as binary DXF
+    (R12 and R2018), and binary twins of the openscad drawings. No XLINE:
+    ours runs across the whole picture, ezdxf's is a stub."""
     paths = []
     for version in ("R12", "R2018"):
         doc = ezdxf.new(version, setup=True)
@@ -388,7 +404,6 @@ def made_drawings(folder):
             msp.add_mtext("Two\\Plines", dxfattribs={"char_height": 1, "insert": (40, 20)})
             hatch = msp.add_hatch(color=3)
             hatch.paths.add_polyline_path([(50, 0), (55, 0), (55, 5), (50, 5)], is_closed=True)
-            msp.add_xline((0, 0), (1, 1))
         dim = msp.add_linear_dim(base=(0, -12), p1=(0, -10), p2=(10, -10))
         dim.render()
         path = os.path.join(folder, f"made_{version}.dxf")
@@ -436,6 +451,7 @@ def main():
         with multiprocessing.Pool(jobs) as pool:
             results = pool.map(compare, [(cli, f, work) for f in files], chunksize=4)
     readable = drawn_files = 0
+    unreadable = [path for path, theirs, _, _ in results if theirs is None]
     faults = allowed = 0
     for path, theirs, drawn, read in results:
         if theirs is None:
@@ -445,7 +461,7 @@ def main():
             drawn_files += 1
         if not drawn and not read:
             continue
-        reason = next((why for end, why in ALLOWED.items() if path.endswith(end)), None)
+        reason = next((why for end, why in ALLOWED.items() if allowed_file(path, end)), None)
         tag = "ALLOWED" if reason else "FAULT"
         if reason:
             allowed += 1
@@ -455,6 +471,8 @@ def main():
             print(f"{tag} {path}: {line}")
         if reason:
             print(f"    understood: {reason}")
+    for path in unreadable:
+        print(f"not read by ezdxf: {path}")
     print(
         f"{len(results)} files, {readable} read by ezdxf, {drawn_files} drawn by ezdxf; "
         f"{faults} with faults, {allowed} allowed"
