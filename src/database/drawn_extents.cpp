@@ -1,6 +1,7 @@
 #include "database/drawn_extents.h"
 
 #include "database/dxf_layer.h"
+#include "entities/entity.h"
 
 #include <cmath>
 #include <limits>
@@ -16,9 +17,22 @@ std::optional<World_box> drawn_extents(const std::vector<std::unique_ptr<DXF_Lay
     // Seeded inside out, so the first entity sets both corners.
     constexpr double far = std::numeric_limits<double>::max();
     World_box box{make_point3D(far, far, far), make_point3D(-far, -far, -far)};
-    for (const auto& layer : layers)
-        if (layer->shown)
-            layer->max_min_extents(box.max, box.min);
+    for (const auto& layer : layers) {
+        if (!layer->shown)
+            continue;
+        for (const auto& list : layer->entity_lists()) {
+            if (list->num_entities() == 0)
+                continue;
+            // A list holds one class: its own box serves unless the class
+            // measures what it shows itself (arcs, circles).
+            if (!list->entities().front()->measures_drawn_extents()) {
+                list->max_min_extents(box.max, box.min);
+                continue;
+            }
+            for (const auto& entity : list->entities())
+                entity->drawn_extents(box.max, box.min);
+        }
+    }
     if (!extents_usable(box.min, box.max))
         return std::nullopt;
     // A drawing flat in z leaves z unseeded when no entity gives one.

@@ -15,7 +15,7 @@ struct World_box {
 };
 
 // The box of what is drawn: every entity of every shown layer, as each
-// entity measures itself. Nothing when no shown layer has an entity with a
+// entity measures what it shows (drawn_extents). Nothing when no shown layer has an entity with a
 // finite box; the origin is never added by itself.
 std::optional<World_box> drawn_extents(const std::vector<std::unique_ptr<DXF_Layer>>& layers);
 

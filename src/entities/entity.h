@@ -63,6 +63,11 @@ public:
     virtual std::string details() const = 0;
     // Grows the box (upper bound first) to hold the entity.
     virtual void max_min_extents(Point3D& emax, Point3D& emin) const = 0;
+    // The extended reading's box of what the entity shows, grown as
+    // max_min_extents grows it; the same box unless the class measures it
+    // itself (measures_drawn_extents).
+    virtual void drawn_extents(Point3D& emax, Point3D& emin) const { max_min_extents(emax, emin); }
+    virtual bool measures_drawn_extents() const { return false; }
     virtual double closest_vertex_square_distance_2D(const Point3D& p) const = 0;
     virtual void closest_vertex(const Point3D& p, Point3D& out) const = 0;
     virtual bool is_point_inside_object2D(const Point3D& p) const;

@@ -220,6 +220,12 @@ void Circle_::max_min_extents(Point3D& emax, Point3D& emin) const
     min_bound(emin, subtract_points(p1, reach));
 }
 
+void Circle_::drawn_extents(Point3D& emax, Point3D& emin) const
+{
+    if (radius > 0)
+        max_min_extents(emax, emin);
+}
+
 bool Circle_::is_point_inside_object2D(const Point3D& p) const
 {
     return distance_2D(p, p1) <= radius;
@@ -287,6 +293,27 @@ void Arc_::max_min_extents(Point3D& emax, Point3D& emin) const
     }
     for (int axis = first; axis != stop; axis = next_axis_angle(axis)) {
         add_to_box(emax, emin, axis_point(p1, radius, axis));
+    }
+}
+
+void Arc_::drawn_extents(Point3D& emax, Point3D& emin) const
+{
+    if (!(radius > 0))
+        return;
+    add_to_box(emax, emin, point_on_circle(p1, radius, angle1));
+    add_to_box(emax, emin, point_on_circle(p1, radius, angle2));
+    if (!std::isfinite(angle1) || !std::isfinite(angle2))
+        return;
+    const double start = normalised_degrees(angle1);
+    double sweep = normalised_degrees(angle2) - start;
+    if (sweep <= 0)
+        sweep += 360; // through 0 degrees; equal angles are a whole circle
+    for (int axis = 0; axis < 360; axis += 90) {
+        double past_start = axis - start;
+        if (past_start < 0)
+            past_start += 360;
+        if (past_start < sweep)
+            add_to_box(emax, emin, axis_point(p1, radius, axis));
     }
 }
 

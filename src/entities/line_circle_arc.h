@@ -35,6 +35,9 @@ public:
     void write_to_DXF(Text_output& file, std::string_view layer_name) const override;
     std::string details() const override;
     void max_min_extents(Point3D& emax, Point3D& emin) const override;
+    // Nothing for a radius of 0 (or less), which shows no circle.
+    void drawn_extents(Point3D& emax, Point3D& emin) const override;
+    bool measures_drawn_extents() const override { return true; }
     // Points on the circle count as inside.
     bool is_point_inside_object2D(const Point3D& p) const override;
     const char* class_name() const override { return "Circle_"; }
@@ -55,6 +58,10 @@ public:
     // The end points and every axis point (0, 90, 180, 270 degrees) the sweep
     // passes; end and axis points have z 0.
     void max_min_extents(Point3D& emax, Point3D& emin) const override;
+    // The end points and every axis point the sweep passes, however the
+    // angles fall (an end at 0 degrees closes a sweep from 270 as a quarter);
+    // nothing for a radius of 0 (or less).
+    void drawn_extents(Point3D& emax, Point3D& emin) const override;
     // An arc encloses nothing.
     bool is_point_inside_object2D(const Point3D& p) const override;
     const char* class_name() const override { return "Arc_"; }

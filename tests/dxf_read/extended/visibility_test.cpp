@@ -92,6 +92,21 @@ TEST(Visibility, TheExtentsAreThoseOfWhatIsDrawnTheHeaderOnlyWhenNothingIs)
          table + entities(dxf_text(
                      {{0, "ARC"}, {8, "A"}, {10, "0"}, {20, "0"}, {40, "10"}, {50, "0"}, {51, "90"}})),
          0, 0, 10, 10},
+        // The classic box takes every axis point for an arc ending at 0.
+        {"arc from 270 to 0 degrees: a quarter",
+         table + entities(dxf_text(
+                     {{0, "ARC"}, {8, "A"}, {10, "0"}, {20, "0"}, {40, "10"}, {50, "270"}, {51, "0"}})),
+         0, -10, 10, 0},
+        {"arc from 10 to 5 degrees: almost whole",
+         table + entities(dxf_text(
+                     {{0, "ARC"}, {8, "A"}, {10, "0"}, {20, "0"}, {40, "10"}, {50, "10"}, {51, "5"}})),
+         -10, -10, 10, 10},
+        // Nothing shows of a circle or arc of radius 0: the origin stays out.
+        {"radius 0 shows nothing",
+         table + entities(circle("A", "0", "0", "0") +
+                          dxf_text({{0, "ARC"}, {8, "A"}, {10, "0"}, {20, "0"}, {40, "0"}, {51, "90"}}) +
+                          circle("A", "50", "50", "1")),
+         49, 49, 51, 51},
         {"hidden layer left out",
          table + entities(circle("A", "0", "0", "1") + circle("OFF", "50", "50", "1")), -1, -1, 1, 1},
         {"nothing drawable: the header", header_box("1", "2", "3", "4") + table + entities(""), 1, 2, 3, 4},
