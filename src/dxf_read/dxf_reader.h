@@ -452,5 +452,7 @@ private:
     // ends inside it.
     std::string entity_type_;
     std::int64_t entity_start_line_ = 0;
+    // The entity last told unplaceable, by where it started.
+    std::int64_t unplaceable_told_line_ = -1;
     bool eof_pair_met_ = false;
 };

@@ -14,6 +14,20 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
+// "\U+XXXX" at text[i] as its code point, or -1.
+long unicode_escape(std::string_view text, std::size_t i)
+{
+    if (text.compare(i, 3, "\\U+") != 0 || i + 7 > text.size())
+        return -1;
+    long code = 0;
+    for (std::size_t k = i + 3; k < i + 7; ++k) {
+        if (!std::isxdigit(static_cast<unsigned char>(text[k])))
+            return -1;
+        code = code * 16 + (is_digit(text[k]) ? text[k] - '0' : (std::tolower(text[k]) - 'a' + 10));
+    }
+    return code;
+}
+
 // Reads the text's codes one after the other, keeping the format stack.
 class Mtext_parser {
 public:
@@ -100,6 +114,15 @@ private:
             stack();
             return;
         case 'U':
+            // A line end given as an escape ends the paragraph as \P does;
+            // other control characters would break the saved text.
+            if (const long escaped = unicode_escape(text_, start); escaped >= 0 && escaped < 0x20) {
+                i_ = start + 7;
+                if (escaped == '\n')
+                    new_paragraph(false);
+                return;
+            }
+            [[fallthrough]];
         case 'M':
             // \U+XXXX and \M+nXXXX stay for the display rule to decode.
             word_text() += text_.substr(start, 2);
@@ -355,20 +378,6 @@ private:
     std::vector<Mtext_format> stack_;
     Mtext_content content_;
 };
-
-// "\U+XXXX" at text[i] as its code point, or -1.
-long unicode_escape(std::string_view text, std::size_t i)
-{
-    if (text.compare(i, 3, "\\U+") != 0 || i + 7 > text.size())
-        return -1;
-    long code = 0;
-    for (std::size_t k = i + 3; k < i + 7; ++k) {
-        if (!std::isxdigit(static_cast<unsigned char>(text[k])))
-            return -1;
-        code = code * 16 + (is_digit(text[k]) ? text[k] - '0' : (std::tolower(text[k]) - 'a' + 10));
-    }
-    return code;
-}
 
 } // namespace
 

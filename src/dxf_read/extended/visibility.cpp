@@ -140,7 +140,10 @@ bool DXF_Reader::placeable(const DXF_Entity& entity, std::string_view cause)
 {
     if (numbers_read_back(entity))
         return true;
-    report_counted(std::string(cause) + " placed beyond the number range");
+    // An MTEXT files a text per run: the entity counts once.
+    if (unplaceable_told_line_ != entity_start_line_)
+        report_counted(std::string(cause) + " placed beyond the number range");
+    unplaceable_told_line_ = entity_start_line_;
     return false;
 }
 

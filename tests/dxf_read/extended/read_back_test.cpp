@@ -143,7 +143,8 @@ TEST(ReadBack, EscapedControlCharactersOfAnMtextNeverReachTheSavedText)
     const Round_trip r(entities_section(dxf_text(
         {{0, "MTEXT"}, {8, "0"}, {40, "1"}, {1, "ab\\U+000Acd\\U+000Def\\U+0000gh\\U+0007\\U+0041"}})));
     // The escaped line end starts a line as \P does; the others are dropped.
-    EXPECT_EQ(r.texts, (std::vector<std::string>{"ab", "cdefghA"}));
+    // A printable escape stays for the display rule (and R12 readers).
+    EXPECT_EQ(r.texts, (std::vector<std::string>{"ab", "cdefgh\\U+0041"}));
     EXPECT_EQ(r.entities_read_back, r.entities);
     EXPECT_TRUE(r.prompts.shown.empty());
 }
