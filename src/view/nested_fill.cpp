@@ -75,7 +75,8 @@ void fill_nested_figures(Canvas& canvas, const std::vector<const Entity_List*>& 
         for (const auto& entity : list->entities()) {
             // Exact classes: faces, bands, hatches, wipeouts and images fill
             // themselves or not at all, and an arc is no closed figure.
-            const std::type_info& type = typeid(*entity);
+            const DXF_Entity& figure = *entity;
+            const std::type_info& type = typeid(figure);
             if (type == typeid(Polyline_)) {
                 const auto& polyline = static_cast<const Polyline_&>(*entity);
                 if (polyline.closed)
