@@ -47,16 +47,24 @@ std::optional<std::string> saved_text(const DXF_Object& drawing)
 }
 
 // How many entities each list of each layer holds, by layer and list name.
-// Endless lines are not saved, and hatches are saved as the polylines of
-// their outlines: those lists are left out.
+// Endless lines are not saved, and hatches, wipeouts and images are saved as
+// the polylines of their outlines: those lists are left out.
 using List_counts = std::map<std::pair<std::string, std::string>, std::int64_t>;
+
+bool changes_class_when_saved(const std::string& list_name)
+{
+    for (const char* name : {"Xline_", "Hatch_", "Wipeout_", "Image_", "Polyline_"})
+        if (list_name == name)
+            return true;
+    return false;
+}
 
 List_counts list_counts(const DXF_Object& drawing)
 {
     List_counts counts;
     for (const auto& layer : drawing.layer_lists())
         for (const auto& list : layer->entity_lists())
-            if (list->name != "Xline_" && list->name != "Hatch_" && list->name != "Polyline_")
+            if (!changes_class_when_saved(list->name))
                 counts[{layer->name, list->name}] += list->num_entities();
     return counts;
 }
