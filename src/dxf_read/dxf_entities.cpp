@@ -220,7 +220,7 @@ bool DXF_Reader::read_insert()
     const bool in_paper_space = entity_in_paper_space_;
     const std::int32_t true_colour = entity_true_colour_;
     // Its attributes' groups must not become its own.
-    const Line_spec insert_line = entity_line_;
+    const Line_groups insert_line = entity_line_;
     bool ok = true;
     std::vector<std::unique_ptr<Attrib_>> attributes;
     if (staging->attflag == 1) {
@@ -282,7 +282,7 @@ bool DXF_Reader::read_polyline()
         return false;
     const int index = layer_for_entity(staging.layer);
     // Its vertices' groups must not become its own.
-    const Line_spec polyline_line = entity_line_;
+    const Line_groups polyline_line = entity_line_;
 
     // One record serves every vertex, so a vertex without a coordinate keeps
     // the one of the vertex before it.

@@ -246,7 +246,8 @@ private:
     void keep_in_block(int layer_index, std::unique_ptr<DXF_Entity> entity);
     bool read_block_entity(std::string_view type);
     void expand_reference(const Block_reference& reference, int block_index, const Affine_transform& outer,
-                          int landing_layer, Block_colour outer_colour, const Line_style* outer_line, int depth);
+                          int landing_layer, Block_colour outer_colour, const Line_style* outer_line,
+                          int depth);
     void copy_block(const Block_definition& block, const Affine_transform& placement, int landing_layer,
                     Block_colour block_colour, const Line_style& block_line, int depth);
     // Counts a grid cell or a copy about to be made, and one made with what
@@ -282,12 +283,13 @@ private:
     bool read_ltype_table();
     void take_layer_line_group(DXF_Layer& layer, std::int32_t code);
     void resolve_layer_linetypes();
-    // The style a spec gives on that layer, inside a reference drawn in
+    // The style these groups give on that layer, inside a reference drawn in
     // block_line (null outside any).
-    Line_style resolve_line_style(const Line_spec& spec, const DXF_Layer& layer, const Line_style* block_line) const;
+    Line_style resolve_line_style(const Line_groups& groups, const DXF_Layer& layer,
+                                  const Line_style* block_line) const;
     // Records the style of the entity just filed in the layer when it is not
     // the layer's.
-    void keep_line_style(DXF_Layer& layer, const DXF_Entity& filed, const Line_spec& spec,
+    void keep_line_style(DXF_Layer& layer, const DXF_Entity& filed, const Line_groups& groups,
                          const Line_style* block_line);
 
     // The extended reading of later entity types (extended/later_*.cpp).
@@ -379,7 +381,7 @@ private:
     bool entity_invisible_ = false;
     bool entity_in_paper_space_ = false;
     std::int32_t entity_true_colour_ = -1;
-    Line_spec entity_line_;
+    Line_groups entity_line_;
     // The header's $LTSCALE and $LWDEFAULT, and the LTYPE table's patterns
     // (in the drawing's units, before $LTSCALE) by upper-case name.
     double linetype_scale_ = 1;

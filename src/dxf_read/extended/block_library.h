@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dxf_read/extended/line_spec.h"
+#include "dxf_read/extended/line_groups.h"
 #include "geometry/affine_transform.h"
 #include "geometry/point3d.h"
 
@@ -32,7 +32,7 @@ struct Block_reference {
     // A dimension's block is drawn where it stands, untransformed.
     bool at_origin = false;
     // Its line style groups: what its block's entities drawn by block take.
-    Line_spec line;
+    Line_groups line;
 
     // Stores the value of one group of an INSERT that the staging record has
     // no field for (scales, spacings, rows); others are ignored.
@@ -63,7 +63,7 @@ struct Block_item {
     // The entity's own true colour (extended reading), or -1.
     std::int32_t true_colour = -1;
     // The entity's line style groups, settled where each copy lands.
-    Line_spec line;
+    Line_groups line;
 
     Block_item();
     Block_item(Block_item&&) noexcept;

@@ -61,7 +61,8 @@ bool DXF_Reader::read_ltype_table()
                 name.assign(current_value_view());
             } else if (group_code_ == 49 && elements.size() < max_linetype_elements) {
                 elements.push_back(value_as_real());
-            } else if (group_code_ == 74 && !elements.empty() && (value_as_integer() & complex_element) != 0) {
+            } else if (group_code_ == 74 && !elements.empty() &&
+                       (value_as_integer() & complex_element) != 0) {
                 // A text or shape stands in its element: drawn as the gap it
                 // leaves.
                 elements.back() = -std::fabs(elements.back());
@@ -99,11 +100,11 @@ void DXF_Reader::resolve_layer_linetypes()
     }
 }
 
-Line_style DXF_Reader::resolve_line_style(const Line_spec& spec, const DXF_Layer& layer,
+Line_style DXF_Reader::resolve_line_style(const Line_groups& groups, const DXF_Layer& layer,
                                           const Line_style* block_line) const
 {
     Line_style style;
-    const std::string_view name = spec.linetype;
+    const std::string_view name = groups.linetype;
     if (name.empty() || same_linetype_name(name, "BYLAYER")) {
         style.linetype = layer.line_style.linetype;
         style.dashes = layer.line_style.dashes;
@@ -122,30 +123,30 @@ Line_style DXF_Reader::resolve_line_style(const Line_spec& spec, const DXF_Layer
         }
     }
     // A solid line draws the same whatever scale it has.
-    style.scale = usable_scale(spec.scale) && !style.dashes.empty() ? spec.scale : 1;
-    switch (spec.lineweight) {
-    case Line_spec::by_block:
+    style.scale = usable_scale(groups.scale) && !style.dashes.empty() ? groups.scale : 1;
+    switch (groups.lineweight) {
+    case Line_groups::by_block:
         style.lineweight = block_line != nullptr ? block_line->lineweight : default_lineweight_;
         break;
-    case Line_spec::by_default:
+    case Line_groups::by_default:
         style.lineweight = default_lineweight_;
         break;
     default:
-        style.lineweight = settled_lineweight(spec.lineweight, layer.line_style.lineweight);
+        style.lineweight = settled_lineweight(groups.lineweight, layer.line_style.lineweight);
         break;
     }
     return style;
 }
 
-void DXF_Reader::keep_line_style(DXF_Layer& layer, const DXF_Entity& filed, const Line_spec& spec,
+void DXF_Reader::keep_line_style(DXF_Layer& layer, const DXF_Entity& filed, const Line_groups& groups,
                                  const Line_style* block_line)
 {
     // Most entities follow their layer in everything: nothing to keep.
-    const bool by_layer = (spec.linetype.empty() || same_linetype_name(spec.linetype, "BYLAYER")) &&
-                          spec.scale == 1 && spec.lineweight == Line_spec::by_layer;
+    const bool by_layer = (groups.linetype.empty() || same_linetype_name(groups.linetype, "BYLAYER")) &&
+                          groups.scale == 1 && groups.lineweight == Line_groups::by_layer;
     if (by_layer || !class_takes_line_style(filed.class_name()))
         return;
-    const Line_style style = resolve_line_style(spec, layer, block_line);
+    const Line_style style = resolve_line_style(groups, layer, block_line);
     if (style == layer.line_style)
         return;
     Entity_List& list = layer.create_or_find_list_type(filed.class_name());

@@ -21,7 +21,7 @@ void DXF_Reader::start_entity()
     entity_invisible_ = false;
     entity_in_paper_space_ = false;
     entity_true_colour_ = no_true_colour;
-    entity_line_ = Line_spec{};
+    entity_line_ = Line_groups{};
 }
 
 void DXF_Reader::take_common_group(std::int32_t code)

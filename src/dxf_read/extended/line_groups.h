@@ -7,7 +7,7 @@
 // linetype's name (empty or BYLAYER: the layer's; BYBLOCK: the block
 // reference's), 48 its own linetype scale, 370 its lineweight (hundredths of
 // a millimetre; -1 by layer, -2 by block, -3 the drawing's default).
-struct Line_spec {
+struct Line_groups {
     std::string linetype;
     double scale = 1;
     std::int32_t lineweight = by_layer;
