@@ -15,8 +15,8 @@ namespace {
 constexpr double curve_tolerance_part = 1.0 / 1000;
 constexpr double full_turn = 2 * std::numbers::pi;
 // Fit points beyond this are joined by straight chords instead of a curve
-// through them: the curve costs the square of their number.
-constexpr std::size_t max_fit_points_for_curve = 500;
+// through them: the curve would follow only as many control points.
+constexpr std::size_t max_fit_points_for_curve = max_curve_steps - 2;
 
 Point3D cross(const Point3D& a, const Point3D& b)
 {
