@@ -147,9 +147,9 @@ TEST(Visibility, BlockEntitiesOnAMissingLayerAreToldOnce)
         block_body += circle("LOST", std::to_string(i), "0", "1");
         entity_body += circle("LOST", std::to_string(i), "0", "1");
     }
-    const std::string blocks = section(
-        "BLOCKS", dxf_text({{0, "BLOCK"}, {8, "0"}, {2, "U"}, {10, "0"}, {20, "0"}, {70, "0"}}) + block_body +
-                      dxf_text({{0, "ENDBLK"}}));
+    const std::string blocks =
+        section("BLOCKS", dxf_text({{0, "BLOCK"}, {8, "0"}, {2, "U"}, {10, "0"}, {20, "0"}, {70, "0"}}) +
+                              block_body + dxf_text({{0, "ENDBLK"}}));
     const std::string insert = dxf_text({{0, "INSERT"}, {8, "0"}, {2, "U"}, {10, "0"}, {20, "0"}});
     const std::string table = layer_table({{"A", "1"}});
     const struct {
