@@ -1,6 +1,7 @@
 #include "app/cad_demo_form.h"
 
 #include "app/dropped_files.h"
+#include "app/file_to_load.h"
 #include "app/layer_panel.h"
 #include "app/readout_number.h"
 #include "app/save_name.h"
@@ -94,13 +95,6 @@ QLabel* add_count_row(QGridLayout* grid, int row, const char* title, QWidget* pa
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(value, row, 1);
     return value;
-}
-
-bool file_exists(const std::string& file_name)
-{
-    std::error_code error;
-    const auto status = std::filesystem::status(file_name, error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 } // namespace
@@ -403,8 +397,8 @@ void TCAD_Demo_Form::open_files(const std::vector<std::string>& file_names)
 // The load command once a file is chosen.
 void TCAD_Demo_Form::load_command(const std::string& file_name, int filter_index)
 {
-    if (!file_exists(file_name)) {
-        prompts().plain_message_box("File not found");
+    if (const auto problem = file_load_problem(file_name)) {
+        prompts().plain_message_box(*problem);
         return;
     }
     repaint();

@@ -1,6 +1,6 @@
 #include "app/dropped_files.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QList>
 #include <QMimeData>
 #include <QUrl>
@@ -33,7 +33,10 @@ std::vector<std::string> dropped_dxf_files(const QMimeData& data)
         const QString name = url.toLocalFile();
         if (!name.endsWith(".dxf", Qt::CaseInsensitive))
             return {};
-        files.push_back(QFile::encodeName(name).toStdString());
+        // The path's bytes from its percent-encoded form: a name that is
+        // not valid UTF-8 keeps them there, not in toLocalFile's QString.
+        files.push_back(
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
     }
     return files;
 }

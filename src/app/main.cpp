@@ -10,7 +10,6 @@
 #include "platform/qt/thinking_box.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 
 #include <string>
@@ -46,9 +45,9 @@ int main(int argc, char* argv[])
         CAD_Demo_Form.show();
         // Files named on the command line load in order once the window is
         // up, as repeated Load Data would.
-        std::vector<std::string> files;
-        for (const QString& argument : QApplication::arguments().mid(1))
-            files.push_back(QFile::encodeName(argument).toStdString());
+        // Taken as the system's bytes (Qt has removed its own options from
+        // argv): a name that is not valid UTF-8 does not survive a QString.
+        std::vector<std::string> files(argv + 1, argv + argc);
         if (!files.empty())
             QTimer::singleShot(0, &CAD_Demo_Form,
                                [&CAD_Demo_Form, files] { CAD_Demo_Form.open_files(files); });

@@ -9,20 +9,11 @@ Point3D cross(const Point3D& a, const Point3D& b)
     return make_point3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-// The unit vector along v, or nothing usable (zero length) as a zero vector.
-Point3D unit(const Point3D& v)
-{
-    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (!(length > 0) || !std::isfinite(length))
-        return Point3D{};
-    return make_point3D(v.x / length, v.y / length, v.z / length);
-}
-
 } // namespace
 
 Object_coordinates::Object_coordinates(const Point3D& extrusion)
 {
-    const Point3D n = unit(extrusion);
+    const Point3D n = unit_vector(extrusion);
     if (points_equal(n, Point3D{}) || points_equal(n, make_point3D(0, 0, 1)))
         return;
     // Below this the extrusion is "near the world z axis" and the x axis is
@@ -31,8 +22,8 @@ Object_coordinates::Object_coordinates(const Point3D& extrusion)
     const Point3D world_y = make_point3D(0, 1, 0);
     const Point3D world_z = make_point3D(0, 0, 1);
     const bool near_z = std::fabs(n.x) < arbitrary_axis_limit && std::fabs(n.y) < arbitrary_axis_limit;
-    ax_ = unit(cross(near_z ? world_y : world_z, n));
-    ay_ = unit(cross(n, ax_));
+    ax_ = unit_vector(cross(near_z ? world_y : world_z, n));
+    ay_ = unit_vector(cross(n, ax_));
     az_ = n;
     world_ = false;
 }

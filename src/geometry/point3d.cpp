@@ -1,5 +1,6 @@
 #include "geometry/point3d.h"
 
+#include <algorithm>
 #include <cmath>
 
 Point3D make_point3D(double x, double y, double z)
@@ -28,6 +29,22 @@ double vector_length(const Point3D& v)
     // hypot scales instead of squaring; kept for the overflow, as it may
     // round the last bit differently.
     return std::isinf(length) ? std::hypot(v.x, v.y, v.z) : length;
+}
+
+Point3D unit_vector(const Point3D& v)
+{
+    // Where the squares neither overflow nor sink below the normal doubles,
+    // the plain way, which rounds as it always has.
+    constexpr double smallest_plain_length = 1e-150;
+    const double plain_length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (std::isfinite(plain_length) && plain_length > smallest_plain_length)
+        return make_point3D(v.x / plain_length, v.y / plain_length, v.z / plain_length);
+    const double largest = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    if (!(largest > 0) || !std::isfinite(largest))
+        return Point3D{};
+    const Point3D scaled = make_point3D(v.x / largest, v.y / largest, v.z / largest);
+    const double length = std::sqrt(scaled.x * scaled.x + scaled.y * scaled.y + scaled.z * scaled.z);
+    return make_point3D(scaled.x / length, scaled.y / length, scaled.z / length);
 }
 
 double distance_2D(const Point3D& a, const Point3D& b)

@@ -21,6 +21,11 @@ Point3D add_points(const Point3D& a, const Point3D& b);
 // would overflow (past about 1e154).
 double vector_length(const Point3D& v);
 
+// The unit vector along v, also for components near the double limits
+// (1e200, 1e-320): v is scaled by its largest component first, so no square
+// overflows or underflows. Zero for a zero or not finite vector.
+Point3D unit_vector(const Point3D& v);
+
 // Distances in the x-y plane; z plays no part.
 double distance_2D(const Point3D& a, const Point3D& b);
 double square_distance_2D(const Point3D& a, const Point3D& b);

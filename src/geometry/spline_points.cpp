@@ -3,6 +3,7 @@
 #include "geometry/curve_points.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -135,6 +136,158 @@ struct Sampler {
     }
 };
 
+// The basis functions of a clamped cubic that are not zero at one parameter:
+// columns first .. first + 3 of the row.
+struct Basis_row {
+    std::size_t first = 0;
+    std::array<double, 4> values{};
+};
+
+// The cubic basis functions (or their second derivatives) at t, by
+// Cox-de Boor within the span of t alone.
+Basis_row basis_row(const std::vector<double>& k, std::size_t count, double t, int derivative)
+{
+    constexpr std::size_t p = 3;
+    // The last knot at or before t, within the spans of the control points.
+    const auto after = std::upper_bound(k.begin(), k.end(), t);
+    std::size_t span = static_cast<std::size_t>(std::max<std::ptrdiff_t>(after - k.begin() - 1, 0));
+    span = std::clamp<std::size_t>(span, p, count - 1);
+    const std::size_t base = span - p;
+    // levels[d][i - base]: basis function i of degree d; zero outside the span.
+    std::array<std::array<double, p + 3>, p + 1> levels{};
+    levels[0][p] = 1.0;
+    for (std::size_t d = 1; d <= p; ++d) {
+        for (std::size_t j = 0; j <= p; ++j) {
+            const std::size_t i = base + j;
+            const double d1 = k[i + d] - k[i];
+            const double d2 = k[i + d + 1] - k[i + 1];
+            double value = 0;
+            if (d1 > 0)
+                value += (t - k[i]) / d1 * levels[d - 1][j];
+            if (d2 > 0)
+                value += (k[i + d + 1] - t) / d2 * levels[d - 1][j + 1];
+            levels[d][j] = value;
+        }
+    }
+    Basis_row row{base, {}};
+    if (derivative == 0) {
+        for (std::size_t j = 0; j <= p; ++j)
+            row.values[j] = levels[p][j];
+        return row;
+    }
+    // Second derivative of degree 3 from the degree 1 functions.
+    auto first = [&](std::size_t j) {
+        const std::size_t i = base + j;
+        const double d1 = k[i + 2] - k[i];
+        const double d2 = k[i + 3] - k[i + 1];
+        double value = 0;
+        if (d1 > 0)
+            value += 2 * levels[1][j] / d1;
+        if (d2 > 0)
+            value -= 2 * levels[1][j + 1] / d2;
+        return value;
+    };
+    for (std::size_t j = 0; j <= p; ++j) {
+        const std::size_t i = base + j;
+        const double d1 = k[i + 3] - k[i];
+        const double d2 = k[i + 4] - k[i + 1];
+        double value = 0;
+        if (d1 > 0)
+            value += 3 * first(j) / d1;
+        if (d2 > 0)
+            value -= 3 * first(j + 1) / d2;
+        row.values[j] = value;
+    }
+    return row;
+}
+
+// A square system whose rows have their few non-zero values near the
+// diagonal, solved by Gaussian elimination with partial pivoting among the
+// next few rows. Each row keeps a window of columns from its own first
+// non-zero one; pivoting and elimination only ever reach a few columns
+// further, so the windows bound the work and memory to the row count.
+class Band_system {
+public:
+    explicit Band_system(std::size_t size) : rows_(size), rhs_(size) {}
+
+    void set_row(std::size_t r, const Basis_row& basis, const Point3D& rhs)
+    {
+        Row& row = rows_[r];
+        row.first = basis.first;
+        row.values.fill(0);
+        for (std::size_t j = 0; j < basis.values.size(); ++j)
+            row.values[j] = basis.values[j];
+        rhs_[r] = rhs;
+    }
+
+    // False when the system is singular or its fill leaves the windows.
+    bool solve(std::vector<Point3D>& out)
+    {
+        const std::size_t m = rows_.size();
+        for (std::size_t col = 0; col < m; ++col) {
+            std::size_t pivot = col;
+            for (std::size_t i = col + 1; i < m && i < col + reach; ++i)
+                if (std::fabs(rows_[i].at(col)) > std::fabs(rows_[pivot].at(col)))
+                    pivot = i;
+            std::swap(rows_[col], rows_[pivot]);
+            std::swap(rhs_[col], rhs_[pivot]);
+            const Row& top = rows_[col];
+            const double diagonal = top.at(col);
+            if (diagonal == 0 || !std::isfinite(diagonal))
+                return false;
+            for (std::size_t i = col + 1; i < m && i < col + reach; ++i) {
+                const double f = rows_[i].at(col) / diagonal;
+                if (f == 0)
+                    continue;
+                for (std::size_t j = col; j < m && j < col + reach; ++j) {
+                    const double change = f * top.at(j);
+                    if (change != 0 && !rows_[i].subtract(j, change))
+                        return false;
+                }
+                rhs_[i] = make_point3D(rhs_[i].x - f * rhs_[col].x, rhs_[i].y - f * rhs_[col].y,
+                                       rhs_[i].z - f * rhs_[col].z);
+            }
+        }
+        out.assign(m, Point3D{});
+        for (std::size_t i = m; i-- > 0;) {
+            Point3D sum = rhs_[i];
+            for (std::size_t j = i + 1; j < m && j < i + reach; ++j) {
+                const double a = rows_[i].at(j);
+                sum = make_point3D(sum.x - a * out[j].x, sum.y - a * out[j].y, sum.z - a * out[j].z);
+            }
+            const double diagonal = rows_[i].at(i);
+            out[i] = make_point3D(sum.x / diagonal, sum.y / diagonal, sum.z / diagonal);
+        }
+        return true;
+    }
+
+private:
+    // How many rows a pivot is sought among and how many columns a row
+    // reaches past its diagonal.
+    static constexpr std::size_t reach = 8;
+    static constexpr std::size_t width = 3 * reach;
+
+    struct Row {
+        std::size_t first = 0;
+        std::array<double, width> values{};
+
+        double at(std::size_t column) const
+        {
+            return column >= first && column - first < width ? values[column - first] : 0.0;
+        }
+        bool subtract(std::size_t column, double change)
+        {
+            if (column < first || column - first >= width)
+                return false;
+            values[column - first] -= change;
+            return true;
+        }
+    };
+
+    std::vector<Row> rows_;
+    std::vector<Point3D> rhs_;
+};
+
 } // namespace
 
 std::vector<Point3D> spline_points(int degree, const std::vector<Point3D>& controls,
@@ -180,21 +333,20 @@ std::vector<Point3D> spline_through_points(const std::vector<Point3D>& points, s
                                            int& degree_out)
 {
     const std::size_t n = points.size();
-    if (n < 3) {
+    auto as_polyline = [&]() {
         degree_out = 1;
         knots_out.clear();
         return points;
-    }
+    };
+    if (n < 3)
+        return as_polyline();
     // Chord length parameters 0 to 1.
     std::vector<double> u(n, 0.0);
     for (std::size_t i = 1; i < n; ++i)
         u[i] = u[i - 1] + distance(points[i - 1], points[i]);
     const double total = u[n - 1];
-    if (!(total > 0) || !std::isfinite(total)) {
-        degree_out = 1;
-        knots_out.clear();
-        return points;
-    }
+    if (!(total > 0) || !std::isfinite(total))
+        return as_polyline();
     for (double& value : u)
         value /= total;
     // A cubic with the data points as knots: n + 2 control points; the two
@@ -205,116 +357,18 @@ std::vector<Point3D> spline_through_points(const std::vector<Point3D>& points, s
     knots_out.insert(knots_out.end(), 4, 1.0);
     degree_out = 3;
     const std::size_t m = n + 2;
-    // Solve for the control points through the basis functions' values at
-    // every parameter: a banded system, solved densely for its rows of
-    // at most four values by Gaussian elimination on a band of width 7.
-    std::vector<std::vector<double>> a(m, std::vector<double>(m, 0.0));
-    std::vector<Point3D> rhs(m);
-    auto basis_row = [&](double t, int derivative, std::vector<double>& row) {
-        // Basis functions (or their second derivatives) at t by Cox-de Boor.
-        const auto& k = knots_out;
-        const std::size_t count = m;
-        std::vector<double> n0(count + 3, 0.0);
-        std::size_t span = 3;
-        while (span + 1 < count && !(t < k[span + 1]))
-            ++span;
-        for (std::size_t i = 0; i + 1 < k.size(); ++i)
-            n0[i] = (i == span) ? 1.0 : 0.0;
-        std::vector<std::vector<double>> levels{n0};
-        for (int p = 1; p <= 3; ++p) {
-            std::vector<double> next(k.size(), 0.0);
-            for (std::size_t i = 0; i + static_cast<std::size_t>(p) + 1 < k.size(); ++i) {
-                const double d1 = k[i + static_cast<std::size_t>(p)] - k[i];
-                const double d2 = k[i + static_cast<std::size_t>(p) + 1] - k[i + 1];
-                const auto& prev = levels.back();
-                double value = 0;
-                if (d1 > 0)
-                    value += (t - k[i]) / d1 * prev[i];
-                if (d2 > 0)
-                    value += (k[i + static_cast<std::size_t>(p) + 1] - t) / d2 * prev[i + 1];
-                next[i] = value;
-            }
-            levels.push_back(next);
-        }
-        row.assign(m, 0.0);
-        if (derivative == 0) {
-            for (std::size_t i = 0; i < m; ++i)
-                row[i] = levels[3][i];
-            return;
-        }
-        // Second derivative of degree 3 from degree 1 functions.
-        for (std::size_t i = 0; i < m; ++i) {
-            auto first = [&](std::size_t j) {
-                const double d1 = k[j + 2] - k[j];
-                const double d2 = k[j + 3] - k[j + 1];
-                double value = 0;
-                if (d1 > 0)
-                    value += 2 * levels[1][j] / d1;
-                if (j + 1 < k.size() && d2 > 0)
-                    value -= 2 * levels[1][j + 1] / d2;
-                return value;
-            };
-            const double d1 = k[i + 3] - k[i];
-            const double d2 = k[i + 4] - k[i + 1];
-            double value = 0;
-            if (d1 > 0)
-                value += 3 * first(i) / d1;
-            if (d2 > 0)
-                value -= 3 * first(i + 1) / d2;
-            row[i] = value;
-        }
-    };
-    std::vector<double> row;
+    // Each row holds the four basis functions that are not zero at its
+    // parameter: a banded system, solved in time linear in its size.
+    Band_system system(m);
     std::size_t r = 0;
-    basis_row(0, 0, row);
-    a[r] = row;
-    rhs[r++] = points[0];
-    basis_row(0, 2, row);
-    a[r] = row;
-    rhs[r++] = Point3D{};
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        basis_row(u[i], 0, row);
-        a[r] = row;
-        rhs[r++] = points[i];
-    }
-    basis_row(1, 2, row);
-    a[r] = row;
-    rhs[r++] = Point3D{};
-    basis_row(1, 0, row);
-    row.assign(m, 0.0);
-    row[m - 1] = 1.0;
-    a[r] = row;
-    rhs[r++] = points[n - 1];
-    // Gaussian elimination with partial pivoting.
-    for (std::size_t col = 0; col < m; ++col) {
-        std::size_t pivot = col;
-        for (std::size_t i = col + 1; i < m && i < col + 8; ++i)
-            if (std::fabs(a[i][col]) > std::fabs(a[pivot][col]))
-                pivot = i;
-        std::swap(a[col], a[pivot]);
-        std::swap(rhs[col], rhs[pivot]);
-        if (a[col][col] == 0) {
-            degree_out = 1;
-            knots_out.clear();
-            return points;
-        }
-        for (std::size_t i = col + 1; i < m && i < col + 8; ++i) {
-            const double f = a[i][col] / a[col][col];
-            if (f == 0)
-                continue;
-            for (std::size_t j = col; j < m && j < col + 8; ++j)
-                a[i][j] -= f * a[col][j];
-            rhs[i] =
-                make_point3D(rhs[i].x - f * rhs[col].x, rhs[i].y - f * rhs[col].y, rhs[i].z - f * rhs[col].z);
-        }
-    }
-    std::vector<Point3D> controls(m);
-    for (std::size_t i = m; i-- > 0;) {
-        Point3D sum = rhs[i];
-        for (std::size_t j = i + 1; j < m && j < i + 8; ++j)
-            sum = make_point3D(sum.x - a[i][j] * controls[j].x, sum.y - a[i][j] * controls[j].y,
-                               sum.z - a[i][j] * controls[j].z);
-        controls[i] = make_point3D(sum.x / a[i][i], sum.y / a[i][i], sum.z / a[i][i]);
-    }
+    system.set_row(r, basis_row(knots_out, m, 0, 0), points[0]);
+    system.set_row(++r, basis_row(knots_out, m, 0, 2), Point3D{});
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        system.set_row(++r, basis_row(knots_out, m, u[i], 0), points[i]);
+    system.set_row(++r, basis_row(knots_out, m, 1, 2), Point3D{});
+    system.set_row(++r, Basis_row{m - 1, {1.0, 0, 0, 0}}, points[n - 1]);
+    std::vector<Point3D> controls;
+    if (!system.solve(controls))
+        return as_polyline();
     return controls;
 }

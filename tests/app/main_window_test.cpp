@@ -404,9 +404,15 @@ TEST_F(Main_window, LoadCommandsThatReadNothing)
     EXPECT_FALSE(form->data_loaded);
     EXPECT_TRUE(prompts.shown.empty());
 
-    dialogs.open_answers.push_back(File_choice{(first.folder() / "missing.dxf").string(), 1});
+    // The system's reason, with the name.
+    const std::string missing = (first.folder() / "missing.dxf").string();
+    dialogs.open_answers.push_back(File_choice{missing, 1});
+    dialogs.open_answers.push_back(File_choice{first.folder().string(), 1});
     form->LoadButton->click();
-    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"File not found"});
+    form->LoadButton->click();
+    EXPECT_EQ(prompts.texts(),
+              (std::vector<std::string>{"File not found: " + missing,
+                                        "Cannot open " + first.folder().string() + ": Is a directory"}));
     EXPECT_EQ(prompts.shown.at(0).kind, Scripted_prompts::Kind::plain);
     EXPECT_FALSE(form->data_loaded);
 
@@ -676,10 +682,32 @@ TEST_F(Main_window, FilesFromTheCommandLineOrADropLoadLikeLoadData)
     const std::vector<std::string> by_load_data = what_is_shown();
 
     new_window();
-    form->open_files({first.path_string(), (first.folder() / "missing.dxf").string(), second.path_string()});
+    const std::string missing = (first.folder() / "missing.dxf").string();
+    form->open_files({first.path_string(), missing, second.path_string()});
     settle();
-    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"File not found"});
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"File not found: " + missing});
     EXPECT_EQ(what_is_shown(), by_load_data);
+    prompts.shown.clear();
+
+    // A name that is not valid UTF-8 opens by its bytes, from the command
+    // line and from a drop (whose URL keeps the bytes percent-encoded).
+    const std::string odd = (first.folder() / "plan\xFF\xFE.dxf").string();
+    write_whole_file(odd, read_whole_file(first.path()));
+    const QByteArray odd_url = "file://" + QByteArray::fromStdString(odd).toPercentEncoding("/");
+    for (int by_drop = 0; by_drop < 2; ++by_drop) {
+        new_window();
+        if (by_drop == 1) {
+            QMimeData odd_file;
+            odd_file.setUrls({QUrl::fromEncoded(odd_url)});
+            EXPECT_TRUE(drop(odd_file));
+        } else {
+            form->open_files({odd});
+            settle();
+        }
+        EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().at(0);
+        EXPECT_TRUE(form->data_loaded) << by_drop;
+    }
+    std::filesystem::remove(odd);
 
     new_window();
     QMimeData files;

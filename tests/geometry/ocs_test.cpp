@@ -21,10 +21,20 @@ TEST(Object_coordinates, PlacesPointsByTheArbitraryAxisRule)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Ocs_case cases[] = {
-        {{0, 0, 1}, {1, 2, 3}, {1, 2, 3}},    {{0, 0, 5}, {1, 2, 3}, {1, 2, 3}},
-        {{0, 0, 0}, {1, 2, 3}, {1, 2, 3}},    {{nan, 0, 1}, {1, 2, 3}, {1, 2, 3}},
-        {{0, 0, -1}, {1, 2, 3}, {-1, 2, -3}}, {{1, 0, 0}, {1, 2, 3}, {3, 1, 2}},
+        {{0, 0, 1}, {1, 2, 3}, {1, 2, 3}},
+        {{0, 0, 5}, {1, 2, 3}, {1, 2, 3}},
+        {{0, 0, 0}, {1, 2, 3}, {1, 2, 3}},
+        {{nan, 0, 1}, {1, 2, 3}, {1, 2, 3}},
+        {{0, 0, -1}, {1, 2, 3}, {-1, 2, -3}},
+        {{1, 0, 0}, {1, 2, 3}, {3, 1, 2}},
         {{0, 1, 0}, {1, 2, 3}, {-1, 3, 2}},
+        // Near the double limits the direction alone counts: squaring the
+        // components once overflowed or vanished and left the XY plane.
+        {{1e200, 0, 0}, {1, 2, 3}, {3, 1, 2}},
+        {{0, 0, -1e200}, {1, 2, 3}, {-1, 2, -3}},
+        {{1e-320, 0, 0}, {1, 2, 3}, {3, 1, 2}},
+        {{0, 1e-320, 0}, {1, 2, 3}, {-1, 3, 2}},
+        {{0, 0, -1e-320}, {1, 2, 3}, {-1, 2, -3}},
     };
     for (const Ocs_case& c : cases) {
         const Point3D w = Object_coordinates(c.extrusion).to_world(c.ocs_point);

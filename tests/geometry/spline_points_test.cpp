@@ -54,3 +54,37 @@ TEST(Spline_points, OrdinaryCurveFollowsTheTolerance)
     EXPECT_LT(coarse.size(), fine.size());
     EXPECT_GT(fine.size(), 30u);
 }
+
+// The curve through fit points passes through every one of them, its ends
+// included, for a few points and for many (a long wavy row, and a row with
+// a point repeated, which falls back to straight chords).
+TEST(Spline_points, CurveThroughPointsMeetsEveryPoint)
+{
+    struct Case {
+        const char* name;
+        std::vector<Point3D> fit;
+    };
+    std::vector<Point3D> wavy;
+    for (int i = 0; i < 20000; ++i)
+        wavy.push_back(make_point3D(i, 3 * std::sin(i * 0.3), 0.01 * i));
+    const Case cases[] = {
+        {"three points", {{0, 0, 0}, {5, 5, 0}, {10, 0, 0}}},
+        {"uneven spacing", {{0, 0, 0}, {0.1, 1, 0}, {5, 1, 0}, {5.2, -3, 0}, {20, 0, 0}}},
+        {"twenty thousand points", wavy},
+        {"a repeated point", {{0, 0, 0}, {1, 1, 0}, {1, 1, 0}, {2, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> knots;
+        int degree = 0;
+        const std::vector<Point3D> controls = spline_through_points(c.fit, knots, degree);
+        const std::vector<Point3D> curve = spline_points(degree, controls, knots, {}, 1e-3);
+        ASSERT_FALSE(curve.empty()) << c.name;
+        // Every fit point is a span's end, so it is among the curve's points
+        // in order.
+        std::size_t next = 0;
+        for (const Point3D& p : curve)
+            if (next < c.fit.size() && vector_length(subtract_points(p, c.fit[next])) < 1e-6)
+                ++next;
+        EXPECT_EQ(next, c.fit.size()) << c.name;
+    }
+}

@@ -15,8 +15,8 @@ namespace {
 constexpr double curve_tolerance_part = 1.0 / 1000;
 constexpr double full_turn = 2 * std::numbers::pi;
 // Fit points beyond this are joined by straight chords instead of a curve
-// through them: the curve costs the square of their number.
-constexpr std::size_t max_fit_points_for_curve = 500;
+// through them: the curve would follow only as many control points.
+constexpr std::size_t max_fit_points_for_curve = max_curve_steps - 2;
 
 Point3D cross(const Point3D& a, const Point3D& b)
 {
@@ -25,10 +25,8 @@ Point3D cross(const Point3D& a, const Point3D& b)
 
 Point3D unit_or_z(const Point3D& v)
 {
-    const double l = vector_length(v);
-    if (!(l > 0) || !std::isfinite(l))
-        return make_point3D(0, 0, 1);
-    return make_point3D(v.x / l, v.y / l, v.z / l);
+    const Point3D unit = unit_vector(v);
+    return points_equal(unit, Point3D{}) ? make_point3D(0, 0, 1) : unit;
 }
 
 bool is_full_turn(double start, double end)
@@ -75,10 +73,13 @@ bool DXF_Reader::read_ellipse()
     const Point3D& center = given[0];
     const Point3D& major = given[1];
     // Center and axis are world coordinates; the extrusion only turns the
-    // major axis into the minor one.
-    const Point3D minor_direction = cross(unit_or_z(common.extrusion), major);
-    const Point3D minor =
-        make_point3D(minor_direction.x * ratio, minor_direction.y * ratio, minor_direction.z * ratio);
+    // major axis into the minor one, which is square to both and ratio times
+    // as long as the major axis, also where the file's major axis leans out
+    // of the extrusion's plane.
+    const Point3D minor_direction = unit_vector(cross(unit_or_z(common.extrusion), major));
+    const double minor_length = vector_length(major) * ratio;
+    const Point3D minor = make_point3D(minor_direction.x * minor_length, minor_direction.y * minor_length,
+                                       minor_direction.z * minor_length);
     const double size = std::max(vector_length(major), vector_length(minor));
     const bool full = is_full_turn(start, end);
     std::vector<Point3D> points = elliptical_arc_points(

@@ -288,6 +288,37 @@ TEST(LaterEntities, MirroredAndTiltedArcsAndCircles)
     EXPECT_EQ(classic.contents(), (std::vector<std::string>{"A:Arc_=1", "A:Circle_=2", "A:Line_=1"}));
 }
 
+// Extrusions near the double limits stand where +X does (they were once put
+// in the XY plane), and an ELLIPSE whose major axis leans out of the plane
+// square to its extrusion keeps a minor axis ratio times the major one,
+// square to both (as ezdxf constructs it).
+TEST(LaterEntities, ExtrusionsNearTheLimitsAndALeaningEllipseAxis)
+{
+    for (const std::string x : {"1e200", "1e-320"}) {
+        const Read_result r(drawing(
+            dxf_text({{0, "CIRCLE"}, {8, "A"}, {30, "5"}, {40, "2"}, {210, x}, {220, "0"}, {230, "0"}})));
+        const Polyline_& side = polyline(r);
+        for (const Point3D& v : vertices_of(side)) {
+            EXPECT_NEAR(v.x, 5, 1e-12) << x;
+            EXPECT_NEAR(std::hypot(v.y, v.z), 2, 1e-12) << x;
+        }
+    }
+    const Read_result r(drawing(dxf_text({{0, "ELLIPSE"},
+                                          {8, "A"},
+                                          {11, "3"},
+                                          {21, "0"},
+                                          {31, "4"},
+                                          {40, "0.5"},
+                                          {41, "0"},
+                                          {42, "6.283185307179586"}})));
+    EXPECT_LE(deviation(polyline(r),
+                        [](double t) {
+                            const double a = 2 * pi * t;
+                            return Point3D{3 * std::cos(a), 2.5 * std::sin(a), 4 * std::cos(a)};
+                        }),
+              5.0 / 1000);
+}
+
 TEST(LaterEntities, MtextLinesArePlacedByTheirAttachmentPoint)
 {
     struct Case {

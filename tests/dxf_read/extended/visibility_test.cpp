@@ -136,6 +136,42 @@ TEST(Visibility, LayersMissingFromTheTableAreMadeAndToldOnce)
     EXPECT_EQ(r.layers.back()->layer_colour, 7);
 }
 
+// Two hundred entities of an inserted block on a layer the table lacks: one
+// message and no box, wherever the table stands; the classic reading of the
+// entities section keeps its box per entity.
+TEST(Visibility, BlockEntitiesOnAMissingLayerAreToldOnce)
+{
+    std::string block_body;
+    std::string entity_body;
+    for (int i = 0; i < 200; ++i) {
+        block_body += circle("LOST", std::to_string(i), "0", "1");
+        entity_body += circle("LOST", std::to_string(i), "0", "1");
+    }
+    const std::string blocks =
+        section("BLOCKS", dxf_text({{0, "BLOCK"}, {8, "0"}, {2, "U"}, {10, "0"}, {20, "0"}, {70, "0"}}) +
+                              block_body + dxf_text({{0, "ENDBLK"}}));
+    const std::string insert = dxf_text({{0, "INSERT"}, {8, "0"}, {2, "U"}, {10, "0"}, {20, "0"}});
+    const std::string table = layer_table({{"A", "1"}});
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"table before the blocks", table + blocks + entities(insert)},
+        {"table after the blocks", blocks + table + entities(insert)},
+        {"no table", blocks + entities(insert)},
+    };
+    for (const auto& c : cases) {
+        const Read_result r(c.text);
+        EXPECT_TRUE(r.prompts.shown.empty()) << c.what;
+        EXPECT_EQ(std::vector<std::string>(r.messages.begin(), r.messages.end()),
+                  (std::vector<std::string>{"Missing layer LOST"}))
+            << c.what;
+        EXPECT_EQ(r.entities("LOST", "Circle_").size(), 200u) << c.what;
+    }
+    const Read_result classic(table + entities(entity_body), {}, classic_reading);
+    EXPECT_EQ(classic.prompts.shown.size(), 200u);
+}
+
 TEST(Visibility, ATableAfterTheEntitiesGivesItsLayersTheirColourAndState)
 {
     // Sections are read in file order: the entities come first.
