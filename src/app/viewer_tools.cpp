@@ -11,6 +11,7 @@
 #include "entities/text.h"
 #include "platform/qt/painter_canvas.h"
 #include "tools/entity_properties.h"
+#include "tools/nearby_entities.h"
 #include "tools/window_zoom.h"
 #include "view/zoom_panel.h"
 
@@ -36,7 +37,7 @@ constexpr int snap_pixels = 8;
 constexpr int pick_pixels = 4;
 // A text found is zoomed to at least this height, in pixels, and at most
 // this share of the drawing area's width.
-constexpr double found_text_pixels = 24;
+constexpr double found_text_pixels = 14;
 constexpr double found_text_share = 0.8;
 
 std::string decimal_separator()
@@ -169,9 +170,21 @@ void Viewer_tools::set_mode(Mode mode)
     action->setChecked(true);
     form_.Zoombox->paint_box->setCursor(mode == Mode::select ? Qt::ArrowCursor : Qt::CrossCursor);
     if (mode == Mode::measure) {
-        Measure->show();
+        give_room(Measure);
         show_measure(std::nullopt);
     }
+}
+
+// A dock shown beside the layer list takes the larger share of the side:
+// its rows matter more than the list's empty room.
+void Viewer_tools::give_room(QDockWidget* dock)
+{
+    if (dock->isVisible())
+        return;
+    dock->show();
+    if (form_.dockWidgetArea(dock) == form_.dockWidgetArea(form_.Layer_dock) && !dock->isFloating())
+        form_.resizeDocks({form_.Layer_dock, dock}, {form_.height() / 3, 2 * form_.height() / 3},
+                          Qt::Vertical);
 }
 
 void Viewer_tools::escape()
@@ -216,6 +229,14 @@ double Viewer_tools::world_per_pixel() const
     return scale > 0 ? 1 / scale : 0;
 }
 
+// One pixel more than the tolerance on every side, for rounding.
+Pointer_window Viewer_tools::pointer_window(QPoint at, int tolerance_pixels) const
+{
+    const int reach = tolerance_pixels + 1;
+    return {form_.Zoombox->map_fn(),
+            Pixel_area{at.x() - reach, at.y() - reach, at.x() + reach, at.y() + reach}};
+}
+
 std::string Viewer_tools::unit_name() const
 {
     if (!form_.loaded.drawing)
@@ -227,8 +248,9 @@ std::string Viewer_tools::unit_name() const
 Snap Viewer_tools::snap_at(QPoint at) const
 {
     const World_xy world = form_.Zoombox->screen_to_world({at.x(), at.y()});
+    const Pointer_window window = pointer_window(at, snap_pixels);
     return find_snap(shown_lists(), make_point3D(world.x, world.y, 0), snap_pixels * world_per_pixel(),
-                     path.points());
+                     path.points(), &window);
 }
 
 void Viewer_tools::hover(QPoint at)
@@ -278,7 +300,9 @@ void Viewer_tools::show_measure(std::optional<Point3D> pending)
 void Viewer_tools::pick_at(QPoint at)
 {
     const World_xy world = form_.Zoombox->screen_to_world({at.x(), at.y()});
-    picked = pick_entity(shown_lists(), make_point3D(world.x, world.y, 0), pick_pixels * world_per_pixel());
+    const Pointer_window window = pointer_window(at, pick_pixels);
+    picked = pick_entity(shown_lists(), make_point3D(world.x, world.y, 0), pick_pixels * world_per_pixel(),
+                         &window);
     Overlay->set_picked(picked.entity);
     if (!picked.entity) {
         Properties->clear_rows();
@@ -286,7 +310,7 @@ void Viewer_tools::pick_at(QPoint at)
     }
     Properties->show_rows(
         entity_properties(*picked.entity, *picked.list, picked.index, unit_name(), decimal_separator()));
-    Properties->show();
+    give_room(Properties);
 }
 
 void Viewer_tools::window_zoom_to(QPoint from, QPoint to)

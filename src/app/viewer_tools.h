@@ -15,8 +15,10 @@ class Entity_List;
 class Find_bar;
 class Measure_dock;
 class Properties_dock;
+struct Pointer_window;
 class QAction;
 class QActionGroup;
+class QDockWidget;
 class QToolBar;
 class TCAD_Demo_Form;
 class Tool_overlay;
@@ -70,9 +72,11 @@ protected:
 private:
     void build_actions();
     void escape();
+    void give_room(QDockWidget* dock);
     // The lists drawn now, in drawing order: selected, on shown layers.
     std::vector<Entity_List*> shown_lists() const;
     double world_per_pixel() const;
+    Pointer_window pointer_window(QPoint at, int tolerance_pixels) const;
     Snap snap_at(QPoint at) const;
     void show_measure(std::optional<Point3D> pending);
     void pick_at(QPoint at);

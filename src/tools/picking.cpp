@@ -2,20 +2,20 @@
 
 #include "database/entity_list.h"
 #include "entities/entity.h"
+#include "tools/nearby_entities.h"
 #include "tools/shape_geometry.h"
 
 #include <cmath>
 
-Picked pick_entity(const std::vector<Entity_List*>& lists, const Point3D& p, double tolerance)
+Picked pick_entity(const std::vector<Entity_List*>& lists, const Point3D& p, double tolerance,
+                   const Pointer_window* window)
 {
     Picked near;
     double near_distance = INFINITY;
     Picked around;
     double around_area = INFINITY;
     for (Entity_List* list : lists) {
-        const auto& entities = list->entities();
-        for (std::size_t i = 0; i < entities.size(); ++i) {
-            DXF_Entity& entity = *entities[i];
+        visit_entities_near(*list, window, [&](DXF_Entity& entity, std::size_t i) {
             const auto distance = distance_to_entity(entity, p);
             if (distance && *distance <= tolerance && *distance <= near_distance) {
                 near = {&entity, list, i};
@@ -29,7 +29,7 @@ Picked pick_entity(const std::vector<Entity_List*>& lists, const Point3D& p, dou
                     around_area = size;
                 }
             }
-        }
+        });
     }
     return near.entity ? near : around;
 }

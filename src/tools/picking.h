@@ -7,6 +7,7 @@
 
 class DXF_Entity;
 class Entity_List;
+struct Pointer_window;
 
 struct Picked {
     DXF_Entity* entity = nullptr; // not owned; none when nothing is under p
@@ -18,4 +19,6 @@ struct Picked {
 // point mark or text box pass nearest to p within `tolerance` (world units;
 // on a tie the one drawn last, which shows on top); failing that, the
 // smallest closed shape (circle, closed polyline, hatch) that contains p.
-Picked pick_entity(const std::vector<Entity_List*>& lists, const Point3D& p, double tolerance);
+// With the pointer's window, only entities that may lie in it are looked at.
+Picked pick_entity(const std::vector<Entity_List*>& lists, const Point3D& p, double tolerance,
+                   const Pointer_window* window = nullptr);

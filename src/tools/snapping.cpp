@@ -1,10 +1,10 @@
 #include "tools/snapping.h"
 
 #include "database/entity_list.h"
-#include "database/selection_lists.h"
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "geometry/bulge_arc.h"
+#include "tools/nearby_entities.h"
 
 #include <cmath>
 
@@ -64,34 +64,31 @@ void offer_arc_ends(Snap_search& search, const Arc_& arc)
 } // namespace
 
 Snap find_snap(const std::vector<Entity_List*>& lists, const Point3D& p, double tolerance,
-               std::span<const Point3D> extra_vertices)
+               std::span<const Point3D> extra_vertices, const Pointer_window* window)
 {
     Snap_search search(p, tolerance);
-
-    selection_lists shown;
-    shown.entity_lists = lists;
-    DXF_Entity* nearest_entity = nullptr;
-    Point3D nearest_vertex{};
-    shown.find_closest_2D_point(p, nearest_entity, nearest_vertex);
-    // A circle's one vertex is its centre.
-    if (nearest_entity)
-        search.offer(dynamic_cast<const Circle_*>(nearest_entity) ? Snap_kind::centre : Snap_kind::vertex,
-                     nearest_vertex);
     for (const Point3D& vertex : extra_vertices)
         search.offer(Snap_kind::vertex, vertex);
-
     for (const Entity_List* list : lists) {
-        for (const auto& entity : list->entities()) {
-            if (const auto* line = dynamic_cast<const Line_*>(entity.get())) {
+        visit_entities_near(*list, window, [&](const DXF_Entity& entity, std::size_t) {
+            // Each entity's nearest vertex, as tracking finds it; a
+            // circle's one vertex is its centre.
+            if (entity.closest_vertex_square_distance_2D(p) <= tolerance * tolerance) {
+                Point3D vertex{};
+                entity.closest_vertex(p, vertex);
+                search.offer(dynamic_cast<const Circle_*>(&entity) ? Snap_kind::centre : Snap_kind::vertex,
+                             vertex);
+            }
+            if (const auto* line = dynamic_cast<const Line_*>(&entity)) {
                 search.offer(Snap_kind::midpoint, midpoint(line->p1, line->p2));
-            } else if (const auto* circle = dynamic_cast<const Circle_*>(entity.get())) {
+            } else if (const auto* circle = dynamic_cast<const Circle_*>(&entity)) {
                 search.offer(Snap_kind::centre, circle->p1);
                 if (const auto* arc = dynamic_cast<const Arc_*>(circle))
                     offer_arc_ends(search, *arc);
-            } else if (const auto* polyline = dynamic_cast<const Polyline_*>(entity.get())) {
+            } else if (const auto* polyline = dynamic_cast<const Polyline_*>(&entity)) {
                 offer_polyline(search, *polyline);
             }
-        }
+        });
     }
     return search.result();
 }
