@@ -6,6 +6,7 @@
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
+#include "entities/wide_polyline.h"
 #include "entities/xline.h"
 #include "geometry/bulge_arc.h"
 
@@ -226,7 +227,14 @@ std::optional<double> distance_to_entity(const DXF_Entity& entity, const Point3D
         return distance_2D(point->p1, p);
     if (const auto* polyline = dynamic_cast<const Polyline_*>(&entity)) {
         const auto path = polyline_path(*polyline);
-        return path.empty() ? std::nullopt : std::optional<double>(distance_to_path(p, path));
+        if (path.empty())
+            return std::nullopt;
+        // A wide polyline's band reaches half its width from the centre line.
+        double half_width = 0;
+        if (const auto* wide = dynamic_cast<const Wide_polyline_*>(polyline))
+            for (int i = 0; i < wide->numvertices(); ++i)
+                half_width = std::max({half_width, wide->start_width(i) / 2, wide->end_width(i) / 2});
+        return std::max(0.0, distance_to_path(p, path) - half_width);
     }
     if (const auto* hatch = dynamic_cast<const Hatch_*>(&entity)) {
         double nearest = INFINITY;

@@ -7,10 +7,12 @@
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_file.h"
+#include "entities/entity.h"
 #include "view/zoom_panel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,4 +238,27 @@ TEST_F(Viewer_tools_window, TheFormsOwnControlsStayAsTheyWere)
     EXPECT_EQ(tools->Tools_bar->objectName(), "Tools_bar");
     EXPECT_EQ(tools->Select_action->text(), "Select");
     EXPECT_TRUE(tools->Select_action->isChecked());
+}
+
+TEST(Viewer_tools_classic, TheToolsWorkOnTheClassicReadingToo)
+{
+    Scripted_prompts prompts;
+    Scripted_file_dialogs dialogs;
+    const Temp_file file(drawing_file, "plan.dxf");
+    TCAD_Demo_Form form(dialogs);
+    form.resize(900, 700);
+    form.show();
+    form.Classic_entities->setChecked(true);
+    dialogs.open_answers.push_back(File_choice{file.path_string(), 1});
+    form.LoadButton->click();
+    QCoreApplication::processEvents();
+    // No MTEXT and no unit in the classic reading: the TEXT alone is found.
+    form.Tools->Find->query->setText("kitchen");
+    form.Tools->find_step(true);
+    EXPECT_EQ(form.Tools->search.count(), 1);
+    const Screen_point on_line = form.Zoombox->coord_convert(20, 0);
+    form.Tools->click({on_line.X, on_line.Y});
+    ASSERT_NE(form.Tools->picked.entity, nullptr);
+    EXPECT_STREQ(form.Tools->picked.entity->class_name(), "Line_");
+    EXPECT_EQ(form.Tools->Properties->table->item(0, 1)->text(), "LINE");
 }

@@ -4,6 +4,7 @@
 #include "tools/entity_properties.h"
 #include "tools/picking.h"
 #include "tools/small_drawing.h"
+#include "entities/wide_polyline.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,18 @@ TEST(Picking, AnEdgeNearTheClickWinsOverAShapeAroundIt)
     // Inside the square, near its edge, outside the circle.
     const Picked edge = pick_at(drawing, 0.3, 21);
     EXPECT_STREQ(edge.entity->class_name(), "Polyline_");
+}
+
+TEST(Picking, AWidePolylineIsPickedAcrossItsBand)
+{
+    DXF_Layer layer("0");
+    const Point3D ends[] = {make_point3D(0, 0, 0), make_point3D(10, 0, 0)};
+    const double no_bulges[] = {0, 0};
+    layer.add_entity_to_layer(
+        std::make_unique<Wide_polyline_>(2, ends, no_bulges, std::vector<double>{4, 4, 0, 0}, 1, false));
+    const std::vector<Entity_List*> lists{layer.entity_lists()[0].get()};
+    EXPECT_NE(pick_entity(lists, make_point3D(5, 2.3, 0), tolerance).entity, nullptr);
+    EXPECT_EQ(pick_entity(lists, make_point3D(5, 2.6, 0), tolerance).entity, nullptr);
 }
 
 TEST(Properties, ShowTypeLayerColourLinetypeCoordinatesLengthAndArea)
