@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -131,8 +132,10 @@ void Viewer_tools::build_actions()
         return action;
     };
     Select_action = mode_action("Select", "Click an entity to see its properties (Esc)", Mode::select);
-    Measure_action =
-        mode_action("Measure", "Click points to measure; click the first again to close (M)", Mode::measure);
+    Measure_action = mode_action(
+        "Measure",
+        "Click points to measure; click the first again to close, Backspace takes a click back (M)",
+        Mode::measure);
     Window_zoom_action =
         mode_action("Window zoom", "Drag a rectangle to zoom to it (W, or Shift+drag)", Mode::window_zoom);
     Select_action->setChecked(true);
@@ -152,6 +155,12 @@ void Viewer_tools::build_actions()
     shortcut(QKeySequence(Qt::Key_W), [this] { set_mode(Mode::window_zoom); });
     shortcut(QKeySequence::Find, [this] { Find_action->trigger(); });
     shortcut(QKeySequence(Qt::Key_Escape), [this] { escape(); });
+    shortcut(QKeySequence(Qt::Key_Backspace), [this] {
+        if (mode_ != Mode::measure)
+            return;
+        path.undo();
+        show_measure(std::nullopt);
+    });
 }
 
 void Viewer_tools::set_mode(Mode mode)
@@ -168,11 +177,19 @@ void Viewer_tools::set_mode(Mode mode)
                       : mode == Mode::window_zoom ? Window_zoom_action
                                                   : Select_action;
     action->setChecked(true);
-    form_.Zoombox->paint_box->setCursor(mode == Mode::select ? Qt::ArrowCursor : Qt::CrossCursor);
+    show_cursor();
     if (mode == Mode::measure) {
         give_room(Measure);
         show_measure(std::nullopt);
     }
+}
+
+void Viewer_tools::show_cursor()
+{
+    if (mode_ == Mode::select)
+        form_.Zoombox->paint_box->unsetCursor();
+    else
+        form_.Zoombox->paint_box->setCursor(Qt::CrossCursor);
 }
 
 // A dock shown beside the layer list takes the larger share of the side:
@@ -411,6 +428,8 @@ bool Viewer_tools::eventFilter(QObject* watched, QEvent* event)
         }
         if ((at - from).manhattanLength() < QApplication::startDragDistance())
             click(at);
+        // The panel ends a pan with its own cursor; the mode's comes back.
+        QTimer::singleShot(0, this, [this] { show_cursor(); });
         break;
     }
     case QEvent::Leave:

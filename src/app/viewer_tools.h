@@ -72,6 +72,7 @@ protected:
 private:
     void build_actions();
     void escape();
+    void show_cursor();
     void give_room(QDockWidget* dock);
     // The lists drawn now, in drawing order: selected, on shown layers.
     std::vector<Entity_List*> shown_lists() const;

@@ -32,6 +32,14 @@ void Measure_path::add(const Point3D& p)
     points_.push_back(p);
 }
 
+void Measure_path::undo()
+{
+    if (closed_)
+        closed_ = false;
+    else if (!points_.empty())
+        points_.pop_back();
+}
+
 void Measure_path::clear()
 {
     points_.clear();

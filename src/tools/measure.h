@@ -26,6 +26,9 @@ struct Measure_result {
 class Measure_path {
 public:
     void add(const Point3D& p);
+    // Takes the last click back: a closed path opens again, otherwise its
+    // last point goes.
+    void undo();
     void clear();
 
     const std::vector<Point3D>& points() const { return points_; }

@@ -134,6 +134,11 @@ TEST_F(Viewer_tools_window, MeasureSnapsClicksAndReadsOutInTheDrawingsUnit)
     EXPECT_NE(form->Zoombox->view().x_min, before.x_min);
     EXPECT_TRUE(tools->path.closed());
 
+    // Backspace takes the closing click back.
+    QTest::keyClick(form.get(), Qt::Key_Backspace);
+    EXPECT_FALSE(tools->path.closed());
+    EXPECT_EQ(tools->path.points().size(), 3U);
+
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_EQ(tools->mode(), Viewer_tools::Mode::select);
     EXPECT_TRUE(tools->path.empty());

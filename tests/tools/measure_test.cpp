@@ -125,6 +125,22 @@ TEST(Measure, PathsOfClicksGiveDistanceAngleLengthAndArea)
     }
 }
 
+TEST(Measure, UndoTakesTheLastClickBack)
+{
+    const auto p = Small_drawing::p;
+    Measure_path path;
+    path.undo();
+    EXPECT_TRUE(path.empty());
+    for (const Point3D& click : {p(0, 0), p(10, 0), p(10, 20), p(0, 0)})
+        path.add(click);
+    ASSERT_TRUE(path.closed());
+    path.undo();
+    EXPECT_FALSE(path.closed());
+    EXPECT_EQ(path.points().size(), 3U);
+    path.undo();
+    EXPECT_EQ(path.result().distance, 10);
+}
+
 TEST(Measure, TheReadOutFollowsThePointerUntilTheClick)
 {
     Measure_path path;
