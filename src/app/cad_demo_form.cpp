@@ -6,6 +6,7 @@
 #include "app/readout_number.h"
 #include "app/save_name.h"
 #include "app/tracking_form.h"
+#include "app/viewer_tools.h"
 #include "database/dxf_layer.h"
 #include "database/dxf_object.h"
 #include "database/entity_list.h"
@@ -183,6 +184,7 @@ TCAD_Demo_Form::TCAD_Demo_Form(File_dialogs& dialogs) : dialogs_(dialogs)
     Zoombox->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) { ZoomboxMouseMove(x, y); };
 
     add_shortcuts();
+    Tools = new Viewer_tools(*this);
     setAcceptDrops(true);
 }
 
@@ -539,6 +541,8 @@ void TCAD_Demo_Form::update_selection()
 
     hit_entity = nullptr;
     hit_point = Point3D{};
+    if (Tools)
+        Tools->forget_entities();
 }
 
 void TCAD_Demo_Form::Repaint_buttonClick()

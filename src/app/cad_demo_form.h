@@ -23,6 +23,7 @@ class QTextEdit;
 class QPushButton;
 class QTimer;
 class TTrackingForm;
+class Viewer_tools;
 class Zoom_panel;
 
 // The listing's list box: raises the key and mouse-up events of the main
@@ -115,6 +116,8 @@ public:
     // The layer list beside the drawing, in a dock of its own.
     QDockWidget* Layer_dock;
     Layer_panel* Layers;
+    // Measure, window zoom, properties and find (viewer_tools.h).
+    Viewer_tools* Tools = nullptr;
 
     // Everything loaded so far: the drawing (or none), the extents of all
     // files loaded and the first file's viewport aspect ratio (kept and
