@@ -2,6 +2,7 @@
 
 #include "app/dropped_files.h"
 #include "app/layer_panel.h"
+#include "app/listing_rows.h"
 #include "app/readout_number.h"
 #include "app/save_name.h"
 #include "app/tracking_form.h"
@@ -415,6 +416,8 @@ void TCAD_Demo_Form::load_command(const std::string& file_name, int filter_index
     Zoombox->fit_to_extents(fit_margin, fit_margin, loaded.min_extent.x, loaded.max_extent.x,
                             loaded.min_extent.y, loaded.max_extent.y);
     Zoombox->paint_box->redraw();
+    // The keys of the drawing (Home, +, -, the arrows) work without a click in it first.
+    Zoombox->paint_box->setFocus();
 }
 
 void TCAD_Demo_Form::dragEnterEvent(QDragEnterEvent* event)
@@ -516,6 +519,12 @@ void TCAD_Demo_Form::prepare_canvas(Canvas& canvas) const
 
 void TCAD_Demo_Form::update_selection()
 {
+    // A selected drawing or layer row stands for the lists it names: they are
+    // selected in its place, so a click on it shows them.
+    for (int i = 0; i < Files_listbox->count(); ++i)
+        if (Files_listbox->item(i)->isSelected() && !listing[static_cast<std::size_t>(i)].list)
+            for (std::size_t row : list_rows_named_by(listing, static_cast<std::size_t>(i)))
+                Files_listbox->item(static_cast<int>(row))->setSelected(true);
     selection.entity_lists.clear();
     for (int i = Files_listbox->count() - 1; i >= 0; --i) {
         QListWidgetItem* item = Files_listbox->item(i);

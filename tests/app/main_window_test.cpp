@@ -331,25 +331,30 @@ TEST_F(Main_window, SecondLoadMergesRefitsToBothAndKeepsTheFirstAspectRatio)
     EXPECT_EQ(form->Zoombox->view(), expected.view());
 }
 
-TEST_F(Main_window, ClickingALayerEntryLeavesItUnselectedAndRecounts)
+TEST_F(Main_window, ClickingALayerOrTheDrawingSelectsTheListsItNames)
 {
     load(first);
-    click_entry(3); // "  WALLS", alone
-    EXPECT_TRUE(selected_texts().empty());
-    EXPECT_TRUE(form->selection.entity_lists.empty());
-    EXPECT_EQ(form->vert_lab->text(), "0");
-    EXPECT_EQ(form->polyc_lab->text(), "0");
-
-    click_entry(4);                      // "    Polyline_"
-    click_entry(1, Qt::ControlModifier); // "  0" added, and dropped again
-    EXPECT_EQ(selected_texts(), std::vector<std::string>{"    Polyline_"});
-    EXPECT_EQ(form->polyc_lab->text(), "1");
-    EXPECT_EQ(form->line_lab->text(), QString::number(list_at(4)->num_lines()));
-
-    // With nothing selected the picture is empty after a repaint.
-    click_entry(3);
+    click_entry(3); // "  WALLS": its lists, the layer's row itself unselected
+    EXPECT_EQ(selected_texts(), (std::vector<std::string>{"    Polyline_", "    Arc_"}));
+    EXPECT_EQ(form->selection.entity_lists, (std::vector<Entity_List*>{list_at(5), list_at(4)}));
+    EXPECT_EQ(form->polyc_lab->text(), QString::number(list_at(4)->num_closed_polylines()));
     repaint_drawing();
-    EXPECT_NE(pixel_at(50, 0), red);
+    EXPECT_NE(pixel_at(50, 0), red); // layer 0's red line is not among them
+
+    click_entry(4);                      // "    Polyline_" alone, as list boxes do
+    click_entry(1, Qt::ControlModifier); // "  0" adds its Line_
+    EXPECT_EQ(selected_texts(), (std::vector<std::string>{"    Line_", "    Polyline_"}));
+    EXPECT_EQ(form->line_lab->text(), QString::number(list_at(2)->num_lines() + list_at(4)->num_lines()));
+    repaint_drawing();
+    EXPECT_EQ(pixel_at(50, 0), red);
+
+    // Shift extends from there as list boxes do; the drawing's row names all.
+    click_entry(2);
+    click_entry(3, Qt::ShiftModifier);
+    EXPECT_EQ(selected_texts(), (std::vector<std::string>{"    Line_", "    Polyline_", "    Arc_"}));
+    click_entry(5);
+    click_entry(0);
+    EXPECT_EQ(selected_texts(), (std::vector<std::string>{"    Line_", "    Polyline_", "    Arc_"}));
 }
 
 TEST_F(Main_window, DeletingEveryListWithBinEmptyLayersDestroysTheDrawing)
@@ -870,4 +875,28 @@ TEST(Window_placement, TheFirstWindowTakesFourFifthsOfTheScreenCentred)
 {
     EXPECT_EQ(first_window_rect(QRect(0, 0, 1600, 1000)), QRect(160, 100, 1280, 800));
     EXPECT_EQ(first_window_rect(QRect(0, 30, 1920, 1050)), QRect(192, 135, 1536, 840));
+}
+
+TEST_F(Main_window, AfterAResizeTheCentreStaysAndHomeRefitsWithoutAClickFirst)
+{
+    load(first);
+    form->Zoombox->zoom_about({40, 60}, 3);
+    QSize area = form->Zoombox->paint_box->size();
+    const World_xy centre = form->Zoombox->screen_to_world({area.width() / 2, area.height() / 2});
+    form->resize(1100, 800);
+    settle();
+    area = form->Zoombox->paint_box->size();
+    const Screen_point at = screen_of(centre.x, centre.y);
+    EXPECT_NEAR(at.X, area.width() / 2, 1);
+    EXPECT_NEAR(at.Y, area.height() / 2, 1);
+
+    // The drawing has the keys after a load: Home fits the drawing, 20
+    // pixels from the sides that limit it, equal on opposite sides.
+    ASSERT_EQ(form->focusWidget(), form->Zoombox->paint_box);
+    QTest::keyClick(form->focusWidget(), Qt::Key_Home);
+    const Screen_point low = screen_of(0, 0);
+    const Screen_point high = screen_of(100, 50);
+    EXPECT_NEAR(low.X, area.width() - high.X, 1);
+    EXPECT_NEAR(high.Y, area.height() - low.Y, 1);
+    EXPECT_NEAR(std::min(low.X, high.Y), 20, 1);
 }
