@@ -6,6 +6,7 @@
 #include "app/readout_number.h"
 #include "app/save_name.h"
 #include "app/tracking_form.h"
+#include "app/window_placement.h"
 #include "database/dxf_layer.h"
 #include "database/dxf_object.h"
 #include "database/entity_list.h"
@@ -15,6 +16,7 @@
 #include "platform/progress.h"
 #include "platform/prompts.h"
 #include "platform/qt/painter_canvas.h"
+#include "view/highlight_colour.h"
 #include "view/paint_drawing.h"
 #include "view/zoom_panel.h"
 
@@ -51,7 +53,6 @@ namespace {
 
 constexpr int fit_margin = 20;
 constexpr int tracking_interval_ms = 100;
-constexpr Screen_colour complement_mask = 0xFFFFFF;
 
 const char* const memo_lines[] = {
     "Some ",         "Groupcodes ",      "are skipped ",  "by this DXF ",  "reader code. ",
@@ -666,6 +667,10 @@ void TCAD_Demo_Form::Track_mouseClick()
 {
     if (Track_mouse->isChecked()) {
         if (TrackingForm) {
+            // First shown beside the window, wholly on screen; later where it was left.
+            if (!tracking_placed_)
+                move_beside(*TrackingForm, *this);
+            tracking_placed_ = true;
             TrackingForm->show();
             TrackingForm->raise();
         }
@@ -720,7 +725,8 @@ void TCAD_Demo_Form::Track_timerTimer()
 
 // Drawn on the picture at once, with the pen width and brush the last paint
 // left: the previous entity in its own colour over its highlight, then the
-// new one in the complement of its colour. The next repaint draws every
+// new one in its highlight colour (the complement of its colour, where that
+// stands out). The next repaint draws every
 // entity in its own colour again.
 void TCAD_Demo_Form::highlight(DXF_Entity* previous)
 {
@@ -736,7 +742,10 @@ void TCAD_Demo_Form::highlight(DXF_Entity* previous)
             Screen_colour own;
             ~Restore_colour() { entity.colour = own; }
         } restore{*current, current->colour};
-        current->colour = restore.own ^ complement_mask;
+        const QColor background = Layer_panel::background_colour(Layers->dark_background());
+        current->colour = highlight_colour(
+            restore.own, Layers->dark_background(),
+            static_cast<Screen_colour>(background.blue() << 16 | background.green() << 8 | background.red()));
         current->Draw(canvas, map_fn);
     });
 }

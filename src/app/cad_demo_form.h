@@ -164,4 +164,5 @@ private:
 
     File_dialogs& dialogs_;
     TTrackingForm* TrackingForm = nullptr;
+    bool tracking_placed_ = false;
 };

@@ -877,6 +877,24 @@ TEST(Window_placement, TheFirstWindowTakesFourFifthsOfTheScreenCentred)
     EXPECT_EQ(first_window_rect(QRect(0, 30, 1920, 1050)), QRect(192, 135, 1536, 840));
 }
 
+TEST(Window_placement, TheToolWindowGoesBesideTheMainWindowWhollyOnScreen)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize tool(140, 170);
+    const struct {
+        QRect main;
+        QPoint expected;
+    } cases[] = {
+        {QRect(160, 100, 1280, 800), QPoint(1440, 100)}, // right of it
+        {QRect(300, 100, 1250, 800), QPoint(160, 100)},  // no room right: left of it
+        {QRect(0, 0, 1600, 1000), QPoint(1411, 48)},     // maximised: over its top right
+        {QRect(160, -40, 1280, 800), QPoint(1440, 0)},   // never above the screen's top
+        {QRect(160, 900, 1280, 800), QPoint(1440, 830)}, // nor below its bottom
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(place_beside(c.main, tool, screen), c.expected) << c.main.x() << "," << c.main.y();
+}
+
 TEST_F(Main_window, AfterAResizeTheCentreStaysAndHomeRefitsWithoutAClickFirst)
 {
     load(first);
