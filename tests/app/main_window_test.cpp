@@ -262,7 +262,12 @@ TEST_F(Main_window, StartsEmptyWithItsControlsAndNote)
     EXPECT_EQ(form->Track_timer->interval(), 100);
     EXPECT_FALSE(tracking->isVisible());
     EXPECT_EQ(tracking->windowTitle(), "TrackingForm");
-    EXPECT_EQ(tracking->size(), QSize(128, 140));
+    // At least the form's size, wider where the captions or the title need it.
+    EXPECT_GE(tracking->width(), 128);
+    EXPECT_EQ(tracking->height(), 140);
+    for (const QWidget* option :
+         std::initializer_list<const QWidget*>{tracking->R_nearest, tracking->R_inside, tracking->T_extended})
+        EXPECT_LE(option->sizeHint().width(), tracking->Panel2->width());
     EXPECT_TRUE(tracking->R_nearest->isChecked());
     EXPECT_EQ(tracking->Tr_X->text(), "000000.000");
     EXPECT_EQ(tracking->Tr_P->text(), "0");
@@ -615,8 +620,9 @@ TEST_F(Main_window, ExtendedInfoWidensTheWindowAndShowsTheDescription)
 {
     load(first);
     form->Track_mouse->setChecked(true);
+    const QSize small = tracking->size();
     tracking->T_extended->click();
-    EXPECT_EQ(tracking->width(), 312);
+    EXPECT_EQ(tracking->width(), small.width() + 312 - 128);
     EXPECT_TRUE(tracking->T_info_box->isVisible());
     EXPECT_TRUE(tracking->T_info_box->toPlainText().isEmpty());
 
@@ -628,7 +634,7 @@ TEST_F(Main_window, ExtendedInfoWidensTheWindowAndShowsTheDescription)
     EXPECT_TRUE(details.startsWith("Line_"));
 
     tracking->T_extended->click();
-    EXPECT_EQ(tracking->size(), QSize(128, 140));
+    EXPECT_EQ(tracking->size(), small);
     EXPECT_FALSE(tracking->T_info_box->isVisible());
 }
 
