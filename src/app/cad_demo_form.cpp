@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QToolButton>
@@ -455,7 +456,10 @@ void TCAD_Demo_Form::load_file(const std::string& file_name)
         TCAD_Demo_Form& form;
         ~Show_messages_after() { form.show_new_messages(); }
     } show_messages{*this};
-    loaded.load_file(file_name, &message_list, Read_options{.classic = Classic_entities->isChecked()});
+    Read_options options{.classic = Classic_entities->isChecked()};
+    // The extended reading's notices are listed, not waited on.
+    options.notice = [this](const std::string& notice) { show_notice(notice); };
+    loaded.load_file(file_name, &message_list, options);
     // The title names the drawing after the form's caption.
     setWindowTitle(loaded.drawing
                        ? "CAD_Demo_Form - " + QString::fromStdString(display_text(loaded.drawing->name))
@@ -465,9 +469,16 @@ void TCAD_Demo_Form::load_file(const std::string& file_name)
 void TCAD_Demo_Form::show_new_messages()
 {
     QStringList lines;
-    for (std::size_t i = static_cast<std::size_t>(Messages->count()); i < message_list.size(); ++i)
+    for (std::size_t i = messages_listed_; i < message_list.size(); ++i)
         lines << shown(message_list[i]);
+    messages_listed_ = message_list.size();
     Messages->addItems(lines);
+}
+
+void TCAD_Demo_Form::show_notice(const std::string& notice)
+{
+    Messages->addItem(shown(notice));
+    statusBar()->showMessage(shown(notice));
 }
 
 void TCAD_Demo_Form::refresh_listing(bool select_all)

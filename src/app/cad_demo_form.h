@@ -158,11 +158,16 @@ private:
     void draw_selected_lists(Canvas& canvas);
     void Files_listboxKeyDown(int key);
     void show_new_messages();
+    // A notice of the reading: in the message list and the status line.
+    void show_notice(const std::string& notice);
     void highlight(DXF_Entity* previous);
     void show_readout();
     Tracking_mode tracking_mode() const;
 
     File_dialogs& dialogs_;
     TTrackingForm* TrackingForm = nullptr;
+    // How many of message_list's entries the Messages list shows; notices
+    // are listed between them.
+    std::size_t messages_listed_ = 0;
     bool tracking_placed_ = false;
 };

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QTextEdit>
@@ -923,4 +924,29 @@ TEST_F(Main_window, AfterAResizeTheCentreStaysAndHomeRefitsWithoutAClickFirst)
     EXPECT_NEAR(low.X, area.width() - high.X, 1);
     EXPECT_NEAR(high.Y, area.height() - low.Y, 1);
     EXPECT_NEAR(std::min(low.X, high.Y), 20, 1);
+}
+
+TEST_F(Main_window, ReadingNoticesAreListedWithoutAPauseUnlessClassic)
+{
+    // No header and no tables: three notices, a line on layer 0.
+    const Temp_file bare(
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nENDSEC\n0\nEOF\n",
+        "bare.dxf");
+    const std::vector<std::string> notices = {"No Header or invalid Header section in DXF file",
+                                              "No Layers or invalid Tables section in DXF file",
+                                              "File contained no Max/Min extents. Scanning..."};
+    load(bare);
+    EXPECT_EQ(messages(), notices);
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), notices.back());
+    EXPECT_TRUE(prompts.pauses.empty());
+
+    // Later names passed over are listed after them.
+    load(first);
+    EXPECT_EQ(messages().size(), notices.size() + 1);
+    EXPECT_EQ(messages().back(), "3DSOLID");
+
+    form->Classic_entities->setChecked(true);
+    load(bare);
+    EXPECT_EQ(prompts.pauses, (std::vector<int>{1500, 1500, 1500}));
+    EXPECT_EQ(messages().size(), notices.size() + 1);
 }
