@@ -1,9 +1,11 @@
 #include "app/cad_demo_form.h"
 
+#include "app/drawing_output.h"
 #include "app/dropped_files.h"
 #include "app/layer_panel.h"
 #include "app/listing_rows.h"
 #include "app/readout_number.h"
+#include "app/recent_files_menu.h"
 #include "app/save_name.h"
 #include "app/tracking_form.h"
 #include "app/window_placement.h"
@@ -33,6 +35,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -192,7 +196,61 @@ TCAD_Demo_Form::TCAD_Demo_Form(File_dialogs& dialogs) : dialogs_(dialogs)
     Zoombox->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) { ZoomboxMouseMove(x, y); };
 
     add_shortcuts();
+    build_file_menu();
     setAcceptDrops(true);
+}
+
+void TCAD_Demo_Form::build_file_menu()
+{
+    File_menu = menuBar()->addMenu("&File");
+    File_menu->setObjectName("File_menu");
+    // The buttons' own shortcuts stay theirs: the menu names them only.
+    File_menu->addAction("&Load Data...\tCtrl+O", LoadButton, &QPushButton::click);
+    Recent_menu = new Recent_files_menu(File_menu);
+    Recent_menu->on_open = [this](const std::string& name) { open_files({name}); };
+    File_menu->addMenu(Recent_menu);
+    File_menu->addAction("&Save Data...\tCtrl+S", SaveButton, &QPushButton::click);
+    File_menu->addSeparator();
+
+    Output = new Drawing_output(this, [this] {
+        Drawing_source source;
+        source.paint = [this](Canvas& canvas, const Zoom_view& view, Area_size area, bool dark) {
+            draw_selected_lists(canvas, view, area, dark);
+        };
+        const view_state& view = Zoombox->view();
+        source.view_min = {view.x_min, view.y_min};
+        source.view_max = {view.x_max, view.y_max};
+        source.drawing_min = {loaded.min_extent.x, loaded.min_extent.y};
+        source.drawing_max = {loaded.max_extent.x, loaded.max_extent.y};
+        source.view_size = {Zoombox->paint_box->width(), Zoombox->paint_box->height()};
+        source.dark = Layers->dark_background();
+        source.title = loaded.drawing ? display_text(loaded.drawing->name) : std::string();
+        return source;
+    });
+    QAction* print = File_menu->addAction("&Print...", this, [this] {
+        if (data_loaded)
+            Output->print();
+    });
+    print->setShortcut(QKeySequence::Print);
+    File_menu->addAction("Print Pre&view...", this, [this] {
+        if (data_loaded)
+            Output->print_preview();
+    });
+    File_menu->addAction("&Export Picture of the View...", this, [this] {
+        if (data_loaded)
+            Output->export_picture(Picture_extent::view, Recent_menu->files().last_folder());
+    });
+    File_menu->addAction("Export Picture of the &Drawing...", this, [this] {
+        if (data_loaded)
+            Output->export_picture(Picture_extent::drawing, Recent_menu->files().last_folder());
+    });
+    File_menu->addSeparator();
+    File_menu->addAction("&Quit\tCtrl+Q", this, &QWidget::close);
+
+    // Both file dialogs open where the last file came from.
+    const std::string folder = Recent_menu->files().last_folder();
+    if (!folder.empty())
+        dialogs_.start_in(folder);
 }
 
 void TCAD_Demo_Form::add_shortcuts()
@@ -406,9 +464,17 @@ void TCAD_Demo_Form::open_files(const std::vector<std::string>& file_names)
 // The load command once a file is chosen.
 void TCAD_Demo_Form::load_command(const std::string& file_name, int filter_index)
 {
+    std::error_code error;
+    const std::filesystem::path full_name = std::filesystem::absolute(file_name, error).lexically_normal();
     if (!file_exists(file_name)) {
+        if (!error)
+            Recent_menu->file_missing(full_name.string());
         prompts().plain_message_box("File not found");
         return;
+    }
+    if (!error) {
+        Recent_menu->file_loaded(full_name.string());
+        dialogs_.start_in(full_name.parent_path().string());
     }
     repaint();
     if (filter_index == 1)
@@ -580,6 +646,13 @@ void TCAD_Demo_Form::ZoomboxPaint(Canvas& canvas)
 
 void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
 {
+    draw_selected_lists(canvas, Zoombox->mapping(),
+                        {Zoombox->paint_box->width(), Zoombox->paint_box->height()},
+                        Layers->dark_background());
+}
+
+void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas, const Zoom_view& view, Area_size area, bool dark)
+{
     std::vector<Entity_List*> lists;
     for (int i = 0; i < Files_listbox->count(); ++i) {
         Entity_List* list = listing[static_cast<std::size_t>(i)].list;
@@ -592,11 +665,11 @@ void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
     options.nested_fill = !loaded.classic;
     options.draw_vertices = draw_vertices->isChecked();
     options.point_style = loaded.drawing ? loaded.drawing->point_style : Point_style{};
-    options.point_style.view_height = Zoombox->paint_box->height();
-    options.dark_background = Layers->dark_background();
-    options.pixels_per_unit = Zoombox->view().scale_x;
+    options.point_style.view_height = area.height;
+    options.dark_background = dark;
+    options.pixels_per_unit = view.view().scale_x;
     options.lineweights = Layers->lineweights();
-    paint_drawing(canvas, lists, options, Zoombox->map_fn());
+    paint_drawing(canvas, lists, options, view);
 }
 
 // One picture of the drawing area's size, drawn as the screen is but without

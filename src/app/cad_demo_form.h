@@ -12,6 +12,11 @@
 #include <vector>
 
 class Canvas;
+class Drawing_output;
+class QMenu;
+class Recent_files_menu;
+class Zoom_view;
+struct Area_size;
 class Layer_panel;
 class QDockWidget;
 class DXF_Entity;
@@ -115,6 +120,11 @@ public:
     // The layer list beside the drawing, in a dock of its own.
     QDockWidget* Layer_dock;
     Layer_panel* Layers;
+    // The File menu: the commands of the buttons, the files loaded last,
+    // printing and pictures.
+    QMenu* File_menu;
+    Recent_files_menu* Recent_menu;
+    Drawing_output* Output;
 
     // Everything loaded so far: the drawing (or none), the extents of all
     // files loaded and the first file's viewport aspect ratio (kept and
@@ -156,6 +166,9 @@ private:
     // draw entities.
     void prepare_canvas(Canvas& canvas) const;
     void draw_selected_lists(Canvas& canvas);
+    // The same through any view onto an area of that size.
+    void draw_selected_lists(Canvas& canvas, const Zoom_view& view, Area_size area, bool dark);
+    void build_file_menu();
     void Files_listboxKeyDown(int key);
     void show_new_messages();
     // A notice of the reading: in the message list and the status line.

@@ -97,6 +97,8 @@ public:
     World_xy screen_to_world(Screen_point p) const { return mapping_.screen_to_world(p); }
     // The callback for drawing operations; it follows the view as it changes.
     ::coord_convert map_fn() const { return mapping_; }
+    // The mapping itself, for drawing that outlives a call.
+    const Zoom_view& mapping() const { return mapping_; }
 
     void zoom_by(double factor);
     // One wheel notch per step: steps > 0 zoom in, < 0 out, about the pixel.

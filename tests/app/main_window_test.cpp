@@ -2,6 +2,9 @@
 #include "app/layer_panel.h"
 #include "app/tracking_form.h"
 #include "app/window_placement.h"
+#include "platform/errors.h"
+#include "app/drawing_output.h"
+#include "app/recent_files_menu.h"
 #include "database/dxf_layer.h"
 #include "database/dxf_object.h"
 #include "database/entity_list.h"
@@ -27,6 +30,9 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QPrinter>
+#include <QFile>
+#include <QAction>
 #include <QTest>
 #include <QTimer>
 #include <QTextEdit>
@@ -95,6 +101,10 @@ class Main_window : public ::testing::Test {
 protected:
     Main_window() : first(first_file, "first.dxf"), second(second_file, "second.dxf")
     {
+        // Settings (recent files, the background) go to a test place, and
+        // each test starts without recent files.
+        QStandardPaths::setTestModeEnabled(true);
+        save_recent_files(Recent_files{});
         form = std::make_unique<TCAD_Demo_Form>(dialogs);
         tracking = std::make_unique<TTrackingForm>(form.get());
         form->set_tracking_form(tracking.get());
@@ -949,4 +959,81 @@ TEST_F(Main_window, ReadingNoticesAreListedWithoutAPauseUnlessClassic)
     load(bare);
     EXPECT_EQ(prompts.pauses, (std::vector<int>{1500, 1500, 1500}));
     EXPECT_EQ(messages().size(), notices.size() + 1);
+}
+
+TEST_F(Main_window, LoadedFilesAreRecentAndTheDialogsStartInTheirFolder)
+{
+    const std::string first_name = first.path_string();
+    const std::string second_name = second.path_string();
+    load(first);
+    load(second);
+    EXPECT_EQ(form->Recent_menu->files().names(), (std::vector<std::string>{second_name, first_name}));
+    EXPECT_EQ(dialogs.start_folders.back(), second.folder().string());
+    ASSERT_EQ(form->Recent_menu->actions().size(), 2);
+    EXPECT_TRUE(form->Recent_menu->actions().at(0)->text().endsWith("second.dxf"));
+
+    // Choosing an entry loads it again (merged, as Load Data would) and moves it up.
+    form->Recent_menu->actions().at(1)->trigger();
+    settle();
+    EXPECT_EQ(form->Recent_menu->files().names().front(), first_name);
+    EXPECT_EQ(form->T_Objs->text(), "1");
+
+    // Remembered for the next window; a file gone is told and dropped.
+    std::filesystem::remove(first.path_string());
+    TCAD_Demo_Form next(dialogs);
+    EXPECT_EQ(next.Recent_menu->files().names(), (std::vector<std::string>{first_name, second_name}));
+    next.Recent_menu->actions().at(0)->trigger();
+    EXPECT_EQ(prompts.texts().back(), "File not found");
+    EXPECT_EQ(next.Recent_menu->files().names(), std::vector<std::string>{second_name});
+}
+
+TEST_F(Main_window, PicturesOfTheViewOrTheDrawingAndThePrintedPage)
+{
+    load(first);
+    form->Zoombox->zoom_by(0.5); // the view shows the middle of the drawing only
+    const QSize area = form->Zoombox->paint_box->size();
+    const std::filesystem::path folder = first.folder();
+
+    const std::string view_png = (folder / "view.png").string();
+    form->Output->write_picture(view_png, Picture_extent::view);
+    const QImage view_picture(QString::fromStdString(view_png));
+    ASSERT_EQ(view_picture.size(), area);
+    // The view's picture is the screen's: the red line's pixel is where it is shown.
+    form->Zoombox->paint_box->repaint();
+    const Screen_point on_line = screen_of(50, 0);
+    EXPECT_EQ(view_picture.pixel(on_line.X, on_line.Y) & 0xFFFFFF,
+              form->Zoombox->paint_box->picture().pixel(on_line.X, on_line.Y) & 0xFFFFFF);
+
+    // The drawing's picture fits the whole drawing with margins: the red line
+    // along y = 0 runs along its bottom margin.
+    const std::string drawing_png = (folder / "drawing.png").string();
+    form->Output->write_picture(drawing_png, Picture_extent::drawing);
+    const QImage drawing_picture(QString::fromStdString(drawing_png));
+    Zoom_view fitted;
+    ASSERT_TRUE(picture_view(fitted, {area.width(), area.height()}, {0, 0}, {100, 50}, 20));
+    const Screen_point red_middle = fitted.coord_convert(50, 0);
+    EXPECT_EQ(drawing_picture.pixel(red_middle.X, red_middle.Y) & 0xFFFFFF, red);
+
+    for (const char* name : {"drawing.svg", "drawing.pdf"}) {
+        const std::string path = (folder / name).string();
+        form->Output->write_picture(path, Picture_extent::drawing);
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray start = file.read(200);
+        EXPECT_TRUE(start.contains("<svg") || start.startsWith("%PDF")) << name;
+    }
+    EXPECT_THROW(form->Output->write_picture((folder / "drawing.bmp").string(), Picture_extent::view),
+                 Exception);
+    EXPECT_FALSE(std::filesystem::exists(folder / "drawing.bmp"));
+
+    // The printed page: the view, on a printer that writes a PDF file.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = QString::fromStdString((folder / "printed.pdf").string());
+    printer.setOutputFileName(printed);
+    form->Output->paint_page(printer);
+    QFile page(printed);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.read(4).startsWith("%PDF"));
+    EXPECT_GT(page.size(), 500);
 }
