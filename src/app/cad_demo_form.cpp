@@ -1,12 +1,16 @@
 #include "app/cad_demo_form.h"
 
+#include "app/drawing_output.h"
 #include "app/dropped_files.h"
 #include "app/file_to_load.h"
 #include "app/layer_panel.h"
+#include "app/listing_rows.h"
 #include "app/readout_number.h"
+#include "app/recent_files_menu.h"
 #include "app/save_name.h"
 #include "app/tracking_form.h"
 #include "app/viewer_tools.h"
+#include "app/window_placement.h"
 #include "database/dxf_layer.h"
 #include "database/dxf_object.h"
 #include "database/entity_list.h"
@@ -16,6 +20,7 @@
 #include "platform/progress.h"
 #include "platform/prompts.h"
 #include "platform/qt/painter_canvas.h"
+#include "view/highlight_colour.h"
 #include "view/paint_drawing.h"
 #include "view/zoom_panel.h"
 
@@ -32,6 +37,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -39,6 +46,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QToolButton>
@@ -52,7 +60,6 @@ namespace {
 
 constexpr int fit_margin = 20;
 constexpr int tracking_interval_ms = 100;
-constexpr Screen_colour complement_mask = 0xFFFFFF;
 
 const char* const memo_lines[] = {
     "Some ",         "Groupcodes ",      "are skipped ",  "by this DXF ",  "reader code. ",
@@ -185,7 +192,61 @@ TCAD_Demo_Form::TCAD_Demo_Form(File_dialogs& dialogs) : dialogs_(dialogs)
 
     add_shortcuts();
     Tools = new Viewer_tools(*this);
+    build_file_menu();
     setAcceptDrops(true);
+}
+
+void TCAD_Demo_Form::build_file_menu()
+{
+    File_menu = menuBar()->addMenu("&File");
+    File_menu->setObjectName("File_menu");
+    // The buttons' own shortcuts stay theirs: the menu names them only.
+    File_menu->addAction("&Load Data...\tCtrl+O", LoadButton, &QPushButton::click);
+    Recent_menu = new Recent_files_menu(File_menu);
+    Recent_menu->on_open = [this](const std::string& name) { open_files({name}); };
+    File_menu->addMenu(Recent_menu);
+    File_menu->addAction("&Save Data...\tCtrl+S", SaveButton, &QPushButton::click);
+    File_menu->addSeparator();
+
+    Output = new Drawing_output(this, [this] {
+        Drawing_source source;
+        source.paint = [this](Canvas& canvas, const Zoom_view& view, Area_size area, bool dark) {
+            draw_selected_lists(canvas, view, area, dark);
+        };
+        const view_state& view = Zoombox->view();
+        source.view_min = {view.x_min, view.y_min};
+        source.view_max = {view.x_max, view.y_max};
+        source.drawing_min = {loaded.min_extent.x, loaded.min_extent.y};
+        source.drawing_max = {loaded.max_extent.x, loaded.max_extent.y};
+        source.view_size = {Zoombox->paint_box->width(), Zoombox->paint_box->height()};
+        source.dark = Layers->dark_background();
+        source.title = loaded.drawing ? display_text(loaded.drawing->name) : std::string();
+        return source;
+    });
+    QAction* print = File_menu->addAction("&Print...", this, [this] {
+        if (data_loaded)
+            Output->print();
+    });
+    print->setShortcut(QKeySequence::Print);
+    File_menu->addAction("Print Pre&view...", this, [this] {
+        if (data_loaded)
+            Output->print_preview();
+    });
+    File_menu->addAction("&Export Picture of the View...", this, [this] {
+        if (data_loaded)
+            Output->export_picture(Picture_extent::view, Recent_menu->files().last_folder());
+    });
+    File_menu->addAction("Export Picture of the &Drawing...", this, [this] {
+        if (data_loaded)
+            Output->export_picture(Picture_extent::drawing, Recent_menu->files().last_folder());
+    });
+    File_menu->addSeparator();
+    File_menu->addAction("&Quit\tCtrl+Q", this, &QWidget::close);
+
+    // Both file dialogs open where the last file came from.
+    const std::string folder = Recent_menu->files().last_folder();
+    if (!folder.empty())
+        dialogs_.start_in(folder);
 }
 
 void TCAD_Demo_Form::add_shortcuts()
@@ -399,9 +460,17 @@ void TCAD_Demo_Form::open_files(const std::vector<std::string>& file_names)
 // The load command once a file is chosen.
 void TCAD_Demo_Form::load_command(const std::string& file_name, int filter_index)
 {
+    std::error_code error;
+    const std::filesystem::path full_name = std::filesystem::absolute(file_name, error).lexically_normal();
     if (const auto problem = file_load_problem(file_name)) {
+        if (!error)
+            Recent_menu->file_missing(full_name.string());
         prompts().plain_message_box(*problem);
         return;
+    }
+    if (!error) {
+        Recent_menu->file_loaded(full_name.string());
+        dialogs_.start_in(full_name.parent_path().string());
     }
     repaint();
     if (filter_index == 1)
@@ -411,6 +480,8 @@ void TCAD_Demo_Form::load_command(const std::string& file_name, int filter_index
     Zoombox->fit_to_extents(fit_margin, fit_margin, loaded.min_extent.x, loaded.max_extent.x,
                             loaded.min_extent.y, loaded.max_extent.y);
     Zoombox->paint_box->redraw();
+    // The keys of the drawing (Home, +, -, the arrows) work without a click in it first.
+    Zoombox->paint_box->setFocus();
 }
 
 void TCAD_Demo_Form::dragEnterEvent(QDragEnterEvent* event)
@@ -447,7 +518,10 @@ void TCAD_Demo_Form::load_file(const std::string& file_name)
         TCAD_Demo_Form& form;
         ~Show_messages_after() { form.show_new_messages(); }
     } show_messages{*this};
-    loaded.load_file(file_name, &message_list, Read_options{.classic = Classic_entities->isChecked()});
+    Read_options options{.classic = Classic_entities->isChecked()};
+    // The extended reading's notices are listed, not waited on.
+    options.notice = [this](const std::string& notice) { show_notice(notice); };
+    loaded.load_file(file_name, &message_list, options);
     // The title names the drawing after the form's caption.
     setWindowTitle(loaded.drawing
                        ? "CAD_Demo_Form - " + QString::fromStdString(display_text(loaded.drawing->name))
@@ -457,9 +531,16 @@ void TCAD_Demo_Form::load_file(const std::string& file_name)
 void TCAD_Demo_Form::show_new_messages()
 {
     QStringList lines;
-    for (std::size_t i = static_cast<std::size_t>(Messages->count()); i < message_list.size(); ++i)
+    for (std::size_t i = messages_listed_; i < message_list.size(); ++i)
         lines << shown(message_list[i]);
+    messages_listed_ = message_list.size();
     Messages->addItems(lines);
+}
+
+void TCAD_Demo_Form::show_notice(const std::string& notice)
+{
+    Messages->addItem(shown(notice));
+    statusBar()->showMessage(shown(notice));
 }
 
 void TCAD_Demo_Form::refresh_listing(bool select_all)
@@ -512,6 +593,12 @@ void TCAD_Demo_Form::prepare_canvas(Canvas& canvas) const
 
 void TCAD_Demo_Form::update_selection()
 {
+    // A selected drawing or layer row stands for the lists it names: they are
+    // selected in its place, so a click on it shows them.
+    for (int i = 0; i < Files_listbox->count(); ++i)
+        if (Files_listbox->item(i)->isSelected() && !listing[static_cast<std::size_t>(i)].list)
+            for (std::size_t row : list_rows_named_by(listing, static_cast<std::size_t>(i)))
+                Files_listbox->item(static_cast<int>(row))->setSelected(true);
     selection.entity_lists.clear();
     for (int i = Files_listbox->count() - 1; i >= 0; --i) {
         QListWidgetItem* item = Files_listbox->item(i);
@@ -557,6 +644,13 @@ void TCAD_Demo_Form::ZoomboxPaint(Canvas& canvas)
 
 void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
 {
+    draw_selected_lists(canvas, Zoombox->mapping(),
+                        {Zoombox->paint_box->width(), Zoombox->paint_box->height()},
+                        Layers->dark_background());
+}
+
+void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas, const Zoom_view& view, Area_size area, bool dark)
+{
     std::vector<Entity_List*> lists;
     for (int i = 0; i < Files_listbox->count(); ++i) {
         Entity_List* list = listing[static_cast<std::size_t>(i)].list;
@@ -569,11 +663,11 @@ void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
     options.nested_fill = !loaded.classic;
     options.draw_vertices = draw_vertices->isChecked();
     options.point_style = loaded.drawing ? loaded.drawing->point_style : Point_style{};
-    options.point_style.view_height = Zoombox->paint_box->height();
-    options.dark_background = Layers->dark_background();
-    options.pixels_per_unit = Zoombox->view().scale_x;
+    options.point_style.view_height = area.height;
+    options.dark_background = dark;
+    options.pixels_per_unit = view.view().scale_x;
     options.lineweights = Layers->lineweights();
-    paint_drawing(canvas, lists, options, Zoombox->map_fn());
+    paint_drawing(canvas, lists, options, view);
 }
 
 // One picture of the drawing area's size, drawn as the screen is but without
@@ -655,6 +749,10 @@ void TCAD_Demo_Form::Track_mouseClick()
 {
     if (Track_mouse->isChecked()) {
         if (TrackingForm) {
+            // First shown beside the window, wholly on screen; later where it was left.
+            if (!tracking_placed_)
+                move_beside(*TrackingForm, *this);
+            tracking_placed_ = true;
             TrackingForm->show();
             TrackingForm->raise();
         }
@@ -709,7 +807,8 @@ void TCAD_Demo_Form::Track_timerTimer()
 
 // Drawn on the picture at once, with the pen width and brush the last paint
 // left: the previous entity in its own colour over its highlight, then the
-// new one in the complement of its colour. The next repaint draws every
+// new one in its highlight colour (the complement of its colour, where that
+// stands out). The next repaint draws every
 // entity in its own colour again.
 void TCAD_Demo_Form::highlight(DXF_Entity* previous)
 {
@@ -725,7 +824,10 @@ void TCAD_Demo_Form::highlight(DXF_Entity* previous)
             Screen_colour own;
             ~Restore_colour() { entity.colour = own; }
         } restore{*current, current->colour};
-        current->colour = restore.own ^ complement_mask;
+        const QColor background = Layer_panel::background_colour(Layers->dark_background());
+        current->colour = highlight_colour(
+            restore.own, Layers->dark_background(),
+            static_cast<Screen_colour>(background.blue() << 16 | background.green() << 8 | background.red()));
         current->Draw(canvas, map_fn);
     });
 }

@@ -12,6 +12,11 @@
 #include <vector>
 
 class Canvas;
+class Drawing_output;
+class QMenu;
+class Recent_files_menu;
+class Zoom_view;
+struct Area_size;
 class Layer_panel;
 class QDockWidget;
 class DXF_Entity;
@@ -118,6 +123,11 @@ public:
     Layer_panel* Layers;
     // Measure, window zoom, properties and find (viewer_tools.h).
     Viewer_tools* Tools = nullptr;
+    // The File menu: the commands of the buttons, the files loaded last,
+    // printing and pictures.
+    QMenu* File_menu;
+    Recent_files_menu* Recent_menu;
+    Drawing_output* Output;
 
     // Everything loaded so far: the drawing (or none), the extents of all
     // files loaded and the first file's viewport aspect ratio (kept and
@@ -159,12 +169,21 @@ private:
     // draw entities.
     void prepare_canvas(Canvas& canvas) const;
     void draw_selected_lists(Canvas& canvas);
+    // The same through any view onto an area of that size.
+    void draw_selected_lists(Canvas& canvas, const Zoom_view& view, Area_size area, bool dark);
+    void build_file_menu();
     void Files_listboxKeyDown(int key);
     void show_new_messages();
+    // A notice of the reading: in the message list and the status line.
+    void show_notice(const std::string& notice);
     void highlight(DXF_Entity* previous);
     void show_readout();
     Tracking_mode tracking_mode() const;
 
     File_dialogs& dialogs_;
     TTrackingForm* TrackingForm = nullptr;
+    // How many of message_list's entries the Messages list shows; notices
+    // are listed between them.
+    std::size_t messages_listed_ = 0;
+    bool tracking_placed_ = false;
 };

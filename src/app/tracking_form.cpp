@@ -1,5 +1,6 @@
 #include "app/tracking_form.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontMetricsF>
@@ -11,6 +12,8 @@
 #include <QRadioButton>
 #include <QTextOption>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +79,13 @@ TTrackingForm::TTrackingForm(QWidget* owner)
                             static_cast<QWidget*>(T_extended)})
         option->setStyleSheet("spacing: 2px;");
     options->setContentsMargins(1, 2, 0, 2);
+    // Fonts wider than the form's own would cut the captions: the panel
+    // grows to the widest.
+    int widest = 0;
+    for (QWidget* option : {static_cast<QWidget*>(R_nearest), static_cast<QWidget*>(R_inside),
+                            static_cast<QWidget*>(T_extended)})
+        widest = std::max(widest, option->sizeHint().width());
+    Panel2->setFixedWidth(std::max(panel2_width, widest + 1));
 
     T_info_box->setReadOnly(true);
     T_info_box->setFrameShape(QFrame::NoFrame);
@@ -91,7 +101,7 @@ TTrackingForm::TTrackingForm(QWidget* owner)
     auto* frame = new QHBoxLayout(Panel1);
     frame->setContentsMargins(2, 2, 2, 2);
     frame->setSpacing(0);
-    frame->addWidget(Panel2);
+    frame->addWidget(Panel2, 0, Qt::AlignLeft);
     frame->addWidget(T_info_box, 1);
 
     auto* whole = new QVBoxLayout(this);
@@ -100,8 +110,18 @@ TTrackingForm::TTrackingForm(QWidget* owner)
 
     connect(T_extended, &QCheckBox::clicked, this, [this] { T_extendedClick(); });
 
-    move(374, -5);
-    resize(small_width, small_height);
+    resize(whole_width(), small_height);
+}
+
+int TTrackingForm::whole_width() const
+{
+    // The title bar holds the title, often in bold, beside an icon and
+    // three buttons, each about a line high and wide.
+    QFont title_font = QApplication::font();
+    title_font.setBold(true);
+    const QFontMetrics title(title_font);
+    const int title_width = title.horizontalAdvance(windowTitle()) + 9 * title.height();
+    return std::max({small_width, Panel2->width() + small_width - panel2_width, title_width});
 }
 
 void TTrackingForm::show_units(const QString& units)
@@ -114,11 +134,11 @@ void TTrackingForm::show_units(const QString& units)
 void TTrackingForm::T_extendedClick()
 {
     if (T_extended->isChecked()) {
-        resize(extended_width, height());
+        resize(std::max(extended_width, whole_width() + extended_width - small_width), height());
         T_info_box->show();
     } else {
         T_info_box->hide();
-        resize(small_width, small_height);
+        resize(whole_width(), small_height);
     }
 }
 

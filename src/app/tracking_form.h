@@ -56,4 +56,6 @@ protected:
 private:
     void FormShow();
     void FormClose();
+    // The small width, wide enough for the options' captions and the title.
+    int whole_width() const;
 };

@@ -1,25 +1,13 @@
 #include "cli/cli_session.h"
 #include "cli/commands.h"
-#include "cli/pdf_page.h"
+#include "view/pdf_page.h"
+#include "view/picture_files.h"
 #include "cli/qt_platform.h"
 #include "dxf_read/extended/drawing_units.h"
 #include "geometry/display_text.h"
 #include "platform/errors.h"
-#include "platform/file_output.h"
-#include "platform/qt/painter_canvas.h"
-#include "platform/qt/qt_svg_fonts.h"
-#include "platform/svg_canvas.h"
 #include "view/paint_drawing.h"
 #include "view/view_state.h"
-
-#include <QBuffer>
-#include <QByteArray>
-#include <QColor>
-#include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QPainter>
 
 #include <algorithm>
 #include <cctype>
@@ -42,104 +30,6 @@ std::optional<int> image_side(std::string_view text)
     if (text.empty() || error != std::errc() || stop != end || value < 1 || value > max_image_side)
         return std::nullopt;
     return value;
-}
-
-// Paints the drawing, if there is one to paint, on a canvas.
-using Paint_job = std::function<void(Canvas&)>;
-
-// The dark background of CAD programs' model space.
-const QColor dark_background_colour(0x21, 0x28, 0x30);
-
-QByteArray png_picture(Image_size size, bool dark, const Paint_job& paint)
-{
-    QImage image(size.width, size.height, QImage::Format_RGB32);
-    if (image.isNull())
-        throw Exception("Cannot make a picture of " + std::to_string(size.width) + "x" +
-                        std::to_string(size.height) + " pixels");
-    if (dark)
-        image.fill(dark_background_colour);
-    else
-        image.fill(Qt::white);
-    QPainter painter(&image);
-    {
-        PainterCanvas canvas(painter);
-        paint(canvas);
-    }
-    painter.end();
-
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw Exception("Cannot encode the picture as PNG");
-    return bytes;
-}
-
-// Replaces the target only once every byte is written.
-void write_png(const std::string& path, Image_size size, bool dark, const Paint_job& paint)
-{
-    const QByteArray bytes = png_picture(size, dark, paint);
-    Replacing_file_output file(path);
-    file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    file.commit();
-}
-
-// Screen colours are 0x00BBGGRR.
-Screen_colour screen_colour_of(const QColor& colour)
-{
-    return static_cast<Screen_colour>(colour.red()) | static_cast<Screen_colour>(colour.green()) << 8 |
-           static_cast<Screen_colour>(colour.blue()) << 16;
-}
-
-// The picture goes to the file as it is drawn, so a drawing of any size needs
-// no more memory than the drawing itself; the target is replaced only once
-// every byte is written. The light picture has no background of its own (it
-// takes the page's); the dark one carries its colour, which its white lines
-// need.
-void write_svg(const std::string& path, Image_size size, bool dark, std::string_view title,
-               const Paint_job& paint)
-{
-    Replacing_file_output file(path);
-    Qt_svg_fonts fonts;
-    const std::optional<Screen_colour> background =
-        dark ? std::optional<Screen_colour>(screen_colour_of(dark_background_colour)) : std::nullopt;
-    Svg_canvas canvas(file, size.width, size.height, title, fonts, background);
-    paint(canvas);
-    canvas.finish();
-    file.commit();
-}
-
-// A vector page: lines stay lines and texts stay text. The page is made in
-// memory and the target replaced once it is whole.
-void write_pdf(const std::string& path, const Render_options& options, std::string_view title,
-               const std::function<void(Canvas&, Area_size)>& paint)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageSize(
-            QPageSize(QSizeF(options.paper.width_mm, options.paper.height_mm), QPageSize::Millimeter));
-        writer.setPageOrientation(options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(static_cast<int>(pdf_dots_per_inch));
-        writer.setTitle(QString::fromStdString(std::string(title)));
-        writer.setCreator("dxfscope");
-        QPainter painter(&writer);
-        if (!painter.isActive())
-            throw Exception("Cannot make a PDF page");
-        if (options.dark_background)
-            painter.fillRect(QRect(0, 0, writer.width(), writer.height()), dark_background_colour);
-        {
-            PainterCanvas canvas(painter);
-            paint(canvas, {writer.width(), writer.height()});
-        }
-        painter.end();
-    }
-    Replacing_file_output file(path);
-    file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    file.commit();
 }
 
 } // namespace
@@ -247,11 +137,12 @@ int run_render(const Render_options& options)
     try {
         const std::string title = loaded.drawing ? display_text(loaded.drawing->name) : std::string();
         if (options.format == Picture_format::png)
-            write_png(options.output, options.size, options.dark_background, paint_picture);
+            write_png(options.output, picture_area, options.dark_background, paint_picture);
         else if (options.format == Picture_format::svg)
-            write_svg(options.output, options.size, options.dark_background, title, paint_picture);
+            write_svg(options.output, picture_area, options.dark_background, title, paint_picture);
         else
-            write_pdf(options.output, options, title, paint_page);
+            write_pdf(options.output, {options.paper, options.landscape, options.dark_background}, title,
+                      paint_page);
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return exit_file_failed;

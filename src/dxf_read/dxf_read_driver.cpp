@@ -9,8 +9,12 @@
 #include <new>
 #include <string>
 
-void DXF_Reader::show_for_a_moment(std::string_view message)
+void DXF_Reader::show_for_a_moment(std::string_view message) const
 {
+    if (!options_.classic && options_.notice) {
+        options_.notice(std::string(message));
+        return;
+    }
     constexpr int message_pause_ms = 1500;
     show_thinking(nullptr, message);
     prompts().pause(message_pause_ms);

@@ -217,8 +217,9 @@ private:
     // The classic order: HEADER, TABLES, BLOCKS, ENTITIES, each optional
     // section searched for from where the one before ended.
     void read_sections_in_fixed_order();
-    // Shows the text in the progress box and waits a moment.
-    static void show_for_a_moment(std::string_view message);
+    // Shows the text in the progress box and waits a moment, or hands it to
+    // the options' notice without waiting (extended reading).
+    void show_for_a_moment(std::string_view message) const;
     // The layer a layer table entry names: one made earlier for entities of
     // that name (the extended reading of tables after entities), or a new one.
     int layer_for_table_entry(std::string_view name);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 // How a file is read. The classic reading knows the entity set of the oldest
 // drawings (POINT, TEXT, INSERT/ATTRIB, LINE, CIRCLE, ARC, POLYLINE/VERTEX,
 // 3DFACE) and passes over everything else; the extended reading (the default)
@@ -12,4 +15,8 @@ struct Read_options {
     // copies takes about a quarter of the bytes.
     long long max_block_copies = 10'000'000;
     long long max_block_bytes = 512LL << 20;
+    // Where the extended reading tells its notices (no header, no tables, the
+    // extents scanned) without stopping; unset, each shows in the progress
+    // box for a moment, as in the classic reading, which always does that.
+    std::function<void(const std::string& notice)> notice = nullptr;
 };

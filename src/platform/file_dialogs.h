@@ -22,4 +22,8 @@ public:
     virtual std::optional<File_choice> save_file() = 0;
     // The save dialog offers this name the next time it opens.
     virtual void set_save_file_name(const std::string& file_name) = 0;
+
+    // --- The folder both dialogs open in from now on (that of the file
+    // loaded last); a name given to set_save_file_name still wins for saving.
+    virtual void start_in(const std::string& /*folder*/) {}
 };

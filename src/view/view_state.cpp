@@ -190,6 +190,21 @@ void Zoom_view::reset()
     zoom_by(1.0);
 }
 
+void Zoom_view::reset(Area_size area)
+{
+    if (!fitted_)
+        return;
+    view_ = home_view_;
+    keep_centre(area);
+}
+
+void Zoom_view::keep_centre(Area_size area)
+{
+    if (!fitted_)
+        return;
+    rebuild_window(area.width, area.height);
+}
+
 void Zoom_view::pan_horizontal(int from, int to)
 {
     if (from == to)

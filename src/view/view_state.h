@@ -96,6 +96,13 @@ public:
     void pan_by_pixels(double dx, double dy);
     // Back to the view of the last fit. Does nothing unless fitted.
     void reset();
+    // Back to the last fit's scale and centre in an area of the given size,
+    // so the fitted box sits in its middle however the area changed since.
+    // Does nothing unless fitted.
+    void reset(Area_size area);
+    // The area changed size: the world point at its centre stays there and
+    // the scales stay. Does nothing unless fitted.
+    void keep_centre(Area_size area);
 
     // Scroll bar moved from position `from` to `to`: one unit pans by 2 per
     // cent of the window. A larger vertical position shows lower world y.
@@ -104,6 +111,8 @@ public:
 
     const view_state& view() const { return view_; }
     const view_state& home_view() const { return home_view_; }
+    // The box refit() fits: the drawing's extent the scroll bars span.
+    const Fit_request& fit_request() const { return last_fit_; }
     bool fitted() const { return fitted_; }
 
 private:

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -132,6 +133,8 @@ Zoom_panel::Zoom_panel(QWidget* parent)
     }
     connect(h_scroll, &QScrollBar::valueChanged, this, &Zoom_panel::h_scroll_moved);
     connect(v_scroll, &QScrollBar::valueChanged, this, &Zoom_panel::v_scroll_moved);
+    for (QScrollBar* bar : {h_scroll, v_scroll})
+        connect(bar, &QScrollBar::sliderReleased, this, &Zoom_panel::show_view_on_bars);
 
     // The zoom buttons act on the press of any mouse button (see eventFilter);
     // only reset acts on a click.
@@ -176,14 +179,20 @@ QToolButton* Zoom_panel::make_zoom_button(const QPixmap& glyph)
 void Zoom_panel::fit_to_extents(int margin_x, int margin_y, double x_min, double x_max, double y_min,
                                 double y_max)
 {
-    if (mapping_.fit({paint_box->width(), paint_box->height()},
-                     Fit_request{margin_x, margin_y, x_min, x_max, y_min, y_max}))
+    if (mapping_.fit(area_size(), Fit_request{margin_x, margin_y, x_min, x_max, y_min, y_max})) {
         untouched_fit_ = mapping_.view();
+        show_view_on_bars();
+    }
+}
+
+Area_size Zoom_panel::area_size() const
+{
+    return {paint_box->width(), paint_box->height()};
 }
 
 void Zoom_panel::refit()
 {
-    if (mapping_.refit({paint_box->width(), paint_box->height()})) {
+    if (mapping_.refit(area_size())) {
         untouched_fit_ = mapping_.view();
         view_moved();
     }
@@ -234,23 +243,35 @@ void Zoom_panel::zoom_step(QToolButton* button)
         zoom_by(zoom_in_factor);
         raise_notify(OnZoomin);
     } else if (button == zoom_reset_button) {
-        mapping_.reset();
+        mapping_.reset(area_size());
         view_moved();
         raise_notify(OnZoomreset);
     }
 }
 
-// Zooming, centring and the area's own panning redraw and put both bars back
-// in the middle without panning, so panning goes on from the new view.
+// Zooming, centring and the area's own panning redraw and move the bars'
+// thumbs to the new view without panning.
 void Zoom_panel::view_moved()
 {
     paint_box->redraw();
+    show_view_on_bars();
+}
+
+void Zoom_panel::show_view_on_bars()
+{
+    if (!fitted())
+        return;
+    const Fit_request& box = mapping_.fit_request();
+    h_axis_ = horizontal_axis(mapping_.view(), box.x_min, box.x_max);
+    v_axis_ = vertical_axis(mapping_.view(), box.y_min, box.y_max);
     const QSignalBlocker block_h(h_scroll);
     const QSignalBlocker block_v(v_scroll);
-    h_scroll->setValue(scroll_middle);
-    v_scroll->setValue(scroll_middle);
-    h_position_ = scroll_middle;
-    v_position_ = scroll_middle;
+    for (auto [bar, axis] : {std::pair{h_scroll, &h_axis_}, std::pair{v_scroll, &v_axis_}}) {
+        bar->setRange(0, axis->maximum);
+        bar->setPageStep(axis->page);
+        bar->setSingleStep(std::max(1, axis->page / 20));
+        bar->setValue(axis->value);
+    }
 }
 
 void Zoom_panel::raise_notify(const Notify_event& event)
@@ -390,21 +411,23 @@ bool Zoom_panel::area_key(int key)
     }
 }
 
+// A bar's move pans the view by the world distance it stands for; the span
+// stays until the thumb is let go, so a drag follows the pointer evenly.
 void Zoom_panel::h_scroll_moved(int position)
 {
-    if (position == h_position_)
+    if (!fitted() || position == h_axis_.value)
         return;
-    mapping_.pan_horizontal(h_position_, position);
-    h_position_ = position;
+    mapping_.pan_by_pixels(-scroll_shift(h_axis_, position) * view().scale_x, 0);
+    h_axis_.value = position;
     paint_box->redraw();
 }
 
 void Zoom_panel::v_scroll_moved(int position)
 {
-    if (position == v_position_)
+    if (!fitted() || position == v_axis_.value)
         return;
-    mapping_.pan_vertical(v_position_, position);
-    v_position_ = position;
+    mapping_.pan_by_pixels(0, -scroll_shift(v_axis_, position) * view().scale_y);
+    v_axis_.value = position;
     paint_box->redraw();
 }
 
@@ -446,13 +469,16 @@ bool Zoom_panel::eventFilter(QObject* watched, QEvent* event)
 void Zoom_panel::resizeEvent(QResizeEvent*)
 {
     lay_out();
-    if (untouched_fit_ && *untouched_fit_ == mapping_.view())
+    if (untouched_fit_ && *untouched_fit_ == mapping_.view()) {
         refit();
+    } else if (fitted()) {
+        mapping_.keep_centre(area_size());
+        view_moved();
+    }
 }
 
 // The bottom strip spans the whole width; the right strip runs down to it; the
-// drawing area takes the rest. A resize keeps the view: the picture keeps its
-// scale and its top left world point while more or less of it shows.
+// drawing area takes the rest.
 void Zoom_panel::lay_out()
 {
     const int bar_height = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, h_scroll);

@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "view/remembering_canvas.h"
+#include "view/scroll_bar_mapping.h"
 #include "view/view_state.h"
 
 #include <QColor>
@@ -73,7 +74,9 @@ private:
 // distance, the left button (pan), and keys once it has focus: + and - zoom
 // about the centre, the arrows pan by a tenth of the area, Home fits the
 // last fitted box to the area's present size. A resize fits again while the
-// view is still the one a fit made.
+// view is still the one a fit made, and otherwise keeps the world point at
+// the area's centre there. Once fitted, the scroll bars span the fitted box
+// together with the view, their thumbs show the view, and moving them pans.
 class Zoom_panel : public QWidget {
 public:
     using Notify_event = std::function<void(QObject* sender)>;
@@ -94,6 +97,8 @@ public:
     World_xy screen_to_world(Screen_point p) const { return mapping_.screen_to_world(p); }
     // The callback for drawing operations; it follows the view as it changes.
     ::coord_convert map_fn() const { return mapping_; }
+    // The mapping itself, for drawing that outlives a call.
+    const Zoom_view& mapping() const { return mapping_; }
 
     void zoom_by(double factor);
     // One wheel notch per step: steps > 0 zoom in, < 0 out, about the pixel.
@@ -169,14 +174,19 @@ private:
     void h_scroll_moved(int position);
     void v_scroll_moved(int position);
     void view_moved();
+    // Sets both bars to show where the view is in the drawing's box.
+    void show_view_on_bars();
+    Area_size area_size() const;
     void raise_notify(const Notify_event& event);
 
     Zoom_view mapping_;
     // The view a fit made, while nothing has moved it since: a resize then
     // fits again, so the drawing stays centred as the window grows.
     std::optional<view_state> untouched_fit_;
-    int h_position_ = scroll_middle;
-    int v_position_ = scroll_middle;
+    // What the bars showed when last set: a bar moved from there pans by
+    // the difference. The span stays while the bars are in use.
+    Scroll_axis h_axis_;
+    Scroll_axis v_axis_;
 
     // A drag: the button that holds it, where it started and where the
     // picture last followed it. A left drag pans only once it has moved the

@@ -2,6 +2,9 @@
 #include "app/layer_panel.h"
 #include "app/tracking_form.h"
 #include "app/window_placement.h"
+#include "platform/errors.h"
+#include "app/drawing_output.h"
+#include "app/recent_files_menu.h"
 #include "database/dxf_layer.h"
 #include "database/dxf_object.h"
 #include "database/entity_list.h"
@@ -26,6 +29,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QPrinter>
+#include <QFile>
+#include <QAction>
 #include <QTest>
 #include <QTimer>
 #include <QTextEdit>
@@ -94,6 +101,10 @@ class Main_window : public ::testing::Test {
 protected:
     Main_window() : first(first_file, "first.dxf"), second(second_file, "second.dxf")
     {
+        // Settings (recent files, the background) go to a test place, and
+        // each test starts without recent files.
+        QStandardPaths::setTestModeEnabled(true);
+        save_recent_files(Recent_files{});
         form = std::make_unique<TCAD_Demo_Form>(dialogs);
         tracking = std::make_unique<TTrackingForm>(form.get());
         form->set_tracking_form(tracking.get());
@@ -262,7 +273,12 @@ TEST_F(Main_window, StartsEmptyWithItsControlsAndNote)
     EXPECT_EQ(form->Track_timer->interval(), 100);
     EXPECT_FALSE(tracking->isVisible());
     EXPECT_EQ(tracking->windowTitle(), "TrackingForm");
-    EXPECT_EQ(tracking->size(), QSize(128, 140));
+    // At least the form's size, wider where the captions or the title need it.
+    EXPECT_GE(tracking->width(), 128);
+    EXPECT_EQ(tracking->height(), 140);
+    for (const QWidget* option :
+         std::initializer_list<const QWidget*>{tracking->R_nearest, tracking->R_inside, tracking->T_extended})
+        EXPECT_LE(option->sizeHint().width(), tracking->Panel2->width());
     EXPECT_TRUE(tracking->R_nearest->isChecked());
     EXPECT_EQ(tracking->Tr_X->text(), "000000.000");
     EXPECT_EQ(tracking->Tr_P->text(), "0");
@@ -331,25 +347,30 @@ TEST_F(Main_window, SecondLoadMergesRefitsToBothAndKeepsTheFirstAspectRatio)
     EXPECT_EQ(form->Zoombox->view(), expected.view());
 }
 
-TEST_F(Main_window, ClickingALayerEntryLeavesItUnselectedAndRecounts)
+TEST_F(Main_window, ClickingALayerOrTheDrawingSelectsTheListsItNames)
 {
     load(first);
-    click_entry(3); // "  WALLS", alone
-    EXPECT_TRUE(selected_texts().empty());
-    EXPECT_TRUE(form->selection.entity_lists.empty());
-    EXPECT_EQ(form->vert_lab->text(), "0");
-    EXPECT_EQ(form->polyc_lab->text(), "0");
-
-    click_entry(4);                      // "    Polyline_"
-    click_entry(1, Qt::ControlModifier); // "  0" added, and dropped again
-    EXPECT_EQ(selected_texts(), std::vector<std::string>{"    Polyline_"});
-    EXPECT_EQ(form->polyc_lab->text(), "1");
-    EXPECT_EQ(form->line_lab->text(), QString::number(list_at(4)->num_lines()));
-
-    // With nothing selected the picture is empty after a repaint.
-    click_entry(3);
+    click_entry(3); // "  WALLS": its lists, the layer's row itself unselected
+    EXPECT_EQ(selected_texts(), (std::vector<std::string>{"    Polyline_", "    Arc_"}));
+    EXPECT_EQ(form->selection.entity_lists, (std::vector<Entity_List*>{list_at(5), list_at(4)}));
+    EXPECT_EQ(form->polyc_lab->text(), QString::number(list_at(4)->num_closed_polylines()));
     repaint_drawing();
-    EXPECT_NE(pixel_at(50, 0), red);
+    EXPECT_NE(pixel_at(50, 0), red); // layer 0's red line is not among them
+
+    click_entry(4);                      // "    Polyline_" alone, as list boxes do
+    click_entry(1, Qt::ControlModifier); // "  0" adds its Line_
+    EXPECT_EQ(selected_texts(), (std::vector<std::string>{"    Line_", "    Polyline_"}));
+    EXPECT_EQ(form->line_lab->text(), QString::number(list_at(2)->num_lines() + list_at(4)->num_lines()));
+    repaint_drawing();
+    EXPECT_EQ(pixel_at(50, 0), red);
+
+    // Shift extends from there as list boxes do; the drawing's row names all.
+    click_entry(2);
+    click_entry(3, Qt::ShiftModifier);
+    EXPECT_EQ(selected_texts(), (std::vector<std::string>{"    Line_", "    Polyline_", "    Arc_"}));
+    click_entry(5);
+    click_entry(0);
+    EXPECT_EQ(selected_texts(), (std::vector<std::string>{"    Line_", "    Polyline_", "    Arc_"}));
 }
 
 TEST_F(Main_window, DeletingEveryListWithBinEmptyLayersDestroysTheDrawing)
@@ -616,8 +637,9 @@ TEST_F(Main_window, ExtendedInfoWidensTheWindowAndShowsTheDescription)
 {
     load(first);
     form->Track_mouse->setChecked(true);
+    const QSize small = tracking->size();
     tracking->T_extended->click();
-    EXPECT_EQ(tracking->width(), 312);
+    EXPECT_EQ(tracking->width(), small.width() + 312 - 128);
     EXPECT_TRUE(tracking->T_info_box->isVisible());
     EXPECT_TRUE(tracking->T_info_box->toPlainText().isEmpty());
 
@@ -629,7 +651,7 @@ TEST_F(Main_window, ExtendedInfoWidensTheWindowAndShowsTheDescription)
     EXPECT_TRUE(details.startsWith("Line_"));
 
     tracking->T_extended->click();
-    EXPECT_EQ(tracking->size(), QSize(128, 140));
+    EXPECT_EQ(tracking->size(), small);
     EXPECT_FALSE(tracking->T_info_box->isVisible());
 }
 
@@ -898,4 +920,148 @@ TEST(Window_placement, TheFirstWindowTakesFourFifthsOfTheScreenCentred)
 {
     EXPECT_EQ(first_window_rect(QRect(0, 0, 1600, 1000)), QRect(160, 100, 1280, 800));
     EXPECT_EQ(first_window_rect(QRect(0, 30, 1920, 1050)), QRect(192, 135, 1536, 840));
+}
+
+TEST(Window_placement, TheToolWindowGoesBesideTheMainWindowWhollyOnScreen)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize tool(140, 170);
+    const struct {
+        QRect main;
+        QPoint expected;
+    } cases[] = {
+        {QRect(160, 100, 1280, 800), QPoint(1440, 100)}, // right of it
+        {QRect(300, 100, 1250, 800), QPoint(160, 100)},  // no room right: left of it
+        {QRect(0, 0, 1600, 1000), QPoint(1411, 48)},     // maximised: over its top right
+        {QRect(160, -40, 1280, 800), QPoint(1440, 0)},   // never above the screen's top
+        {QRect(160, 900, 1280, 800), QPoint(1440, 830)}, // nor below its bottom
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(place_beside(c.main, tool, screen), c.expected) << c.main.x() << "," << c.main.y();
+}
+
+TEST_F(Main_window, AfterAResizeTheCentreStaysAndHomeRefitsWithoutAClickFirst)
+{
+    load(first);
+    form->Zoombox->zoom_about({40, 60}, 3);
+    QSize area = form->Zoombox->paint_box->size();
+    const World_xy centre = form->Zoombox->screen_to_world({area.width() / 2, area.height() / 2});
+    form->resize(1100, 800);
+    settle();
+    area = form->Zoombox->paint_box->size();
+    const Screen_point at = screen_of(centre.x, centre.y);
+    EXPECT_NEAR(at.X, area.width() / 2, 1);
+    EXPECT_NEAR(at.Y, area.height() / 2, 1);
+
+    // The drawing has the keys after a load: Home fits the drawing, 20
+    // pixels from the sides that limit it, equal on opposite sides.
+    ASSERT_EQ(form->focusWidget(), form->Zoombox->paint_box);
+    QTest::keyClick(form->focusWidget(), Qt::Key_Home);
+    const Screen_point low = screen_of(0, 0);
+    const Screen_point high = screen_of(100, 50);
+    EXPECT_NEAR(low.X, area.width() - high.X, 1);
+    EXPECT_NEAR(high.Y, area.height() - low.Y, 1);
+    EXPECT_NEAR(std::min(low.X, high.Y), 20, 1);
+}
+
+TEST_F(Main_window, ReadingNoticesAreListedWithoutAPauseUnlessClassic)
+{
+    // No header and no tables: three notices, a line on layer 0.
+    const Temp_file bare(
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nENDSEC\n0\nEOF\n",
+        "bare.dxf");
+    const std::vector<std::string> notices = {"No Header or invalid Header section in DXF file",
+                                              "No Layers or invalid Tables section in DXF file",
+                                              "File contained no Max/Min extents. Scanning..."};
+    load(bare);
+    EXPECT_EQ(messages(), notices);
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), notices.back());
+    EXPECT_TRUE(prompts.pauses.empty());
+
+    // Later names passed over are listed after them.
+    load(first);
+    EXPECT_EQ(messages().size(), notices.size() + 1);
+    EXPECT_EQ(messages().back(), "3DSOLID");
+
+    form->Classic_entities->setChecked(true);
+    load(bare);
+    EXPECT_EQ(prompts.pauses, (std::vector<int>{1500, 1500, 1500}));
+    EXPECT_EQ(messages().size(), notices.size() + 1);
+}
+
+TEST_F(Main_window, LoadedFilesAreRecentAndTheDialogsStartInTheirFolder)
+{
+    const std::string first_name = first.path_string();
+    const std::string second_name = second.path_string();
+    load(first);
+    load(second);
+    EXPECT_EQ(form->Recent_menu->files().names(), (std::vector<std::string>{second_name, first_name}));
+    EXPECT_EQ(dialogs.start_folders.back(), second.folder().string());
+    ASSERT_EQ(form->Recent_menu->actions().size(), 2);
+    EXPECT_TRUE(form->Recent_menu->actions().at(0)->text().endsWith("second.dxf"));
+
+    // Choosing an entry loads it again (merged, as Load Data would) and moves it up.
+    form->Recent_menu->actions().at(1)->trigger();
+    settle();
+    EXPECT_EQ(form->Recent_menu->files().names().front(), first_name);
+    EXPECT_EQ(form->T_Objs->text(), "1");
+
+    // Remembered for the next window; a file gone is told and dropped.
+    std::filesystem::remove(first.path_string());
+    TCAD_Demo_Form next(dialogs);
+    EXPECT_EQ(next.Recent_menu->files().names(), (std::vector<std::string>{first_name, second_name}));
+    next.Recent_menu->actions().at(0)->trigger();
+    EXPECT_EQ(prompts.texts().back(), "File not found");
+    EXPECT_EQ(next.Recent_menu->files().names(), std::vector<std::string>{second_name});
+}
+
+TEST_F(Main_window, PicturesOfTheViewOrTheDrawingAndThePrintedPage)
+{
+    load(first);
+    form->Zoombox->zoom_by(0.5); // the view shows the middle of the drawing only
+    const QSize area = form->Zoombox->paint_box->size();
+    const std::filesystem::path folder = first.folder();
+
+    const std::string view_png = (folder / "view.png").string();
+    form->Output->write_picture(view_png, Picture_extent::view);
+    const QImage view_picture(QString::fromStdString(view_png));
+    ASSERT_EQ(view_picture.size(), area);
+    // The view's picture is the screen's: the red line's pixel is where it is shown.
+    form->Zoombox->paint_box->repaint();
+    const Screen_point on_line = screen_of(50, 0);
+    EXPECT_EQ(view_picture.pixel(on_line.X, on_line.Y) & 0xFFFFFF,
+              form->Zoombox->paint_box->picture().pixel(on_line.X, on_line.Y) & 0xFFFFFF);
+
+    // The drawing's picture fits the whole drawing with margins: the red line
+    // along y = 0 runs along its bottom margin.
+    const std::string drawing_png = (folder / "drawing.png").string();
+    form->Output->write_picture(drawing_png, Picture_extent::drawing);
+    const QImage drawing_picture(QString::fromStdString(drawing_png));
+    Zoom_view fitted;
+    ASSERT_TRUE(picture_view(fitted, {area.width(), area.height()}, {0, 0}, {100, 50}, 20));
+    const Screen_point red_middle = fitted.coord_convert(50, 0);
+    EXPECT_EQ(drawing_picture.pixel(red_middle.X, red_middle.Y) & 0xFFFFFF, red);
+
+    for (const char* name : {"drawing.svg", "drawing.pdf"}) {
+        const std::string path = (folder / name).string();
+        form->Output->write_picture(path, Picture_extent::drawing);
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray start = file.read(200);
+        EXPECT_TRUE(start.contains("<svg") || start.startsWith("%PDF")) << name;
+    }
+    EXPECT_THROW(form->Output->write_picture((folder / "drawing.bmp").string(), Picture_extent::view),
+                 Exception);
+    EXPECT_FALSE(std::filesystem::exists(folder / "drawing.bmp"));
+
+    // The printed page: the view, on a printer that writes a PDF file.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = QString::fromStdString((folder / "printed.pdf").string());
+    printer.setOutputFileName(printed);
+    form->Output->paint_page(printer);
+    QFile page(printed);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.read(4).startsWith("%PDF"));
+    EXPECT_GT(page.size(), 500);
 }

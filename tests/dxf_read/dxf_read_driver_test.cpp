@@ -92,6 +92,33 @@ TEST(DxfReadFile, MissingHeaderRewindsAndScansTheExtents)
     expect_point(r.min_extent, -10, -10, 0);
 }
 
+TEST(DxfReadFile, NoticesOfTheExtendedReadingGoToTheirListenerWithoutAPause)
+{
+    const std::string no_header_or_tables = section("ENTITIES", entities_body) + eof;
+    std::vector<std::string> notices;
+    Read_options listened;
+    listened.notice = [&](const std::string& notice) { notices.push_back(notice); };
+    const Read_result extended(no_header_or_tables, {}, listened);
+    EXPECT_EQ(extended.contents(), (std::vector<std::string>{"A:Line_=1", "B:Circle_=1"}));
+    EXPECT_EQ(notices,
+              (std::vector<std::string>{no_header.substr(5), no_tables.substr(5), scanning.substr(5)}));
+    EXPECT_TRUE(extended.prompts.pauses.empty());
+    EXPECT_TRUE(extended.prompts.shown.empty());
+    // The passed-over names' list stays theirs alone.
+    for (const std::string& notice : notices)
+        EXPECT_EQ(std::find(extended.messages.begin(), extended.messages.end(), notice),
+                  extended.messages.end());
+
+    // The classic reading pauses for each, listener or not; so does the
+    // extended one without a listener.
+    notices.clear();
+    listened.classic = true;
+    const Read_result classic(no_header_or_tables, {}, listened);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(classic.prompts.pauses, (std::vector<int>{1500, 1500, 1500}));
+    EXPECT_EQ(Read_result(no_header_or_tables).prompts.pauses, (std::vector<int>{1500, 1500, 1500}));
+}
+
 TEST(DxfReadFile, ExtentsFromTheHeaderAreWidenedWhenOneIsTheOrigin)
 {
     const Read_result r(

@@ -15,9 +15,11 @@ public:
     std::optional<File_choice> open_file() override { return next(open_answers); }
     std::optional<File_choice> save_file() override { return next(save_answers); }
     void set_save_file_name(const std::string& file_name) override { kept_save_names.push_back(file_name); }
+    void start_in(const std::string& folder) override { start_folders.push_back(folder); }
 
     std::deque<std::optional<File_choice>> open_answers;
     std::deque<std::optional<File_choice>> save_answers;
+    std::vector<std::string> start_folders;
     std::vector<std::string> kept_save_names;
 
 private:

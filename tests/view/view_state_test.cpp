@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -294,4 +295,57 @@ TEST(Refit, FitsTheLastBoxToTheNewSizeAndKeepsTheResetView)
     const view_state before = view.view();
     EXPECT_FALSE(view.refit({30, 30}));
     EXPECT_EQ(view.view(), before);
+}
+
+TEST(Resize, KeepsTheCentreAndTheScaleAndResetCentresTheFit)
+{
+    Zoom_view view = fitted({440, 300}, {0, 200, 0, 100});
+    view.zoom_about({100, 80}, 0.8);
+    view.pan_by_pixels(-37, 12);
+    const view_state before = view.view();
+    const World_xy centre = view.screen_to_world({220, 150});
+
+    view.keep_centre({1000, 700});
+    EXPECT_EQ(view.view().scale_x, before.scale_x);
+    const Screen_point middle = view.coord_convert(centre.x, centre.y);
+    EXPECT_EQ(middle, (Screen_point{500, 350}));
+    view.keep_centre({440, 300});
+    expect_views_near(view.view(), before);
+
+    // The reset goes back to the fit's scale, the box in the middle of the
+    // present area: equal margins left and right, top and bottom.
+    view.reset({1000, 700});
+    const Screen_point low_left = view.coord_convert(0, 0);
+    const Screen_point high_right = view.coord_convert(200, 100);
+    EXPECT_EQ(view.view().scale_x, view.home_view().scale_x);
+    EXPECT_EQ(low_left.X, 1000 - high_right.X);
+    EXPECT_EQ(high_right.Y, 700 - low_left.Y);
+
+    Zoom_view unfitted;
+    unfitted.keep_centre({10, 10});
+    unfitted.reset({10, 10});
+    EXPECT_EQ(unfitted.view(), view_state{});
+}
+
+TEST(Refit, LeavesEqualMarginsOnTheSidesThatLimitTheFit)
+{
+    const struct {
+        Area_size area;
+        Box box;
+    } cases[] = {
+        {{440, 300}, {0, 200, 0, 100}}, {{1200, 300}, {-5, 5, 10, 30}}, {{300, 900}, {0, 1e6, 0, 1}}};
+    for (const auto& c : cases) {
+        Zoom_view view;
+        ASSERT_TRUE(
+            view.fit({100, 100}, Fit_request{20, 20, c.box.x_min, c.box.x_max, c.box.y_min, c.box.y_max}));
+        view.zoom_by(3);
+        ASSERT_TRUE(view.refit(c.area));
+        const Screen_point low_left = view.coord_convert(c.box.x_min, c.box.y_min);
+        const Screen_point high_right = view.coord_convert(c.box.x_max, c.box.y_max);
+        const int left = low_left.X, right = c.area.width - high_right.X;
+        const int top = high_right.Y, bottom = c.area.height - low_left.Y;
+        EXPECT_NEAR(left, right, 1) << c.area.width;
+        EXPECT_NEAR(top, bottom, 1) << c.area.height;
+        EXPECT_EQ(std::min(left, top), 20) << c.area.width;
+    }
 }

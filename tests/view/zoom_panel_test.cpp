@@ -48,6 +48,19 @@ protected:
     // The box 0..200 x 0..100 fitted with margins 20, as after a load.
     void fit() { panel.fit_to_extents(20, 20, 0, 200, 0, 100); }
 
+    // The bars show where the view is in the fitted box.
+    void expect_bars_show_the_view()
+    {
+        const Scroll_axis h = horizontal_axis(panel.view(), 0, 200);
+        const Scroll_axis v = vertical_axis(panel.view(), 0, 100);
+        EXPECT_EQ(panel.h_scroll->maximum(), h.maximum);
+        EXPECT_EQ(panel.h_scroll->pageStep(), h.page);
+        EXPECT_EQ(panel.h_scroll->value(), h.value);
+        EXPECT_EQ(panel.v_scroll->maximum(), v.maximum);
+        EXPECT_EQ(panel.v_scroll->pageStep(), v.page);
+        EXPECT_EQ(panel.v_scroll->value(), v.value);
+    }
+
     void record(const std::string& what, QObject* sender)
     {
         events.push_back(what);
@@ -136,7 +149,9 @@ TEST_F(Zoom_panel_test, ZoomButtonPressStepsOnceAndArmsTheRepeat)
     QTest::mouseRelease(panel.zoom_out_button, Qt::RightButton);
     EXPECT_EQ(events, (std::vector<std::string>{"zoomin", "zoomout"}));
     EXPECT_DOUBLE_EQ(panel.view().scale_x, home.scale_x);
-    EXPECT_EQ(panel.h_scroll->value(), 50);
+    // The whole box shows again: the thumbs fill the bars.
+    EXPECT_EQ(panel.h_scroll->maximum(), 0);
+    EXPECT_EQ(panel.v_scroll->maximum(), 0);
 }
 
 TEST_F(Zoom_panel_test, HeldButtonRepeatsAfter500msThenEvery25ms)
@@ -189,52 +204,60 @@ TEST_F(Zoom_panel_test, NothingZoomsOrCentresBeforeTheFirstFit)
     EXPECT_EQ(panel.coord_label->text(), "(0,0)");
 }
 
-TEST_F(Zoom_panel_test, ResetClickReturnsToTheFitAndCentresTheBars)
+TEST_F(Zoom_panel_test, ResetClickReturnsToTheFitAndTheBarsFollow)
 {
     fit();
     const view_state home = panel.view();
-    panel.zoom_by(0.8);
-    panel.h_scroll->setValue(70);
-    panel.v_scroll->setValue(20);
+    panel.zoom_by(0.5);
+    panel.h_scroll->setValue(panel.h_scroll->maximum());
+    panel.v_scroll->setValue(0);
     QTest::mouseClick(panel.zoom_reset_button, Qt::LeftButton);
     EXPECT_EQ(count("zoomreset"), 1);
     EXPECT_NEAR(panel.view().x_min, home.x_min, 1e-9);
     EXPECT_NEAR(panel.view().y_max, home.y_max, 1e-9);
     EXPECT_DOUBLE_EQ(panel.view().scale_x, home.scale_x);
-    EXPECT_EQ(panel.h_scroll->value(), 50);
-    EXPECT_EQ(panel.v_scroll->value(), 50);
-    // The bars went back without panning.
+    expect_bars_show_the_view();
+    // Setting the bars did not pan.
     EXPECT_NEAR(panel.view().x_min, home.x_min, 1e-9);
 }
 
-TEST_F(Zoom_panel_test, ScrollEventsPan)
+TEST_F(Zoom_panel_test, BarsShowTheViewAndMovingThemPans)
 {
     fit();
-    const view_state home = panel.view();
-    const double width = home.x_max - home.x_min;
-    const double height = home.y_max - home.y_min;
+    expect_bars_show_the_view();
+    EXPECT_EQ(panel.h_scroll->maximum(), 0); // the fit shows the whole box
 
-    panel.h_scroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(panel.h_scroll->value(), 51);
-    EXPECT_NEAR(panel.view().x_min, home.x_min + 0.02 * width, 1e-9);
-    panel.h_scroll->setValue(100);
-    EXPECT_NEAR(panel.view().x_min, home.x_min + width, 1e-9);
-    panel.h_scroll->triggerAction(QAbstractSlider::SliderPageStepAdd); // already at the end
-    EXPECT_NEAR(panel.view().x_min, home.x_min + width, 1e-9);
+    // Zoomed in four times about the centre: each thumb is a quarter of the
+    // box's span, in the middle.
+    panel.zoom_by(0.5);
+    panel.zoom_by(0.5);
+    expect_bars_show_the_view();
+    const int h_span = panel.h_scroll->maximum() + panel.h_scroll->pageStep();
+    const int v_span = panel.v_scroll->maximum() + panel.v_scroll->pageStep();
+    const double world_width = panel.view().x_max - panel.view().x_min;
+    EXPECT_NEAR(static_cast<double>(panel.h_scroll->pageStep()) / h_span, world_width / 200, 0.01);
+    EXPECT_NEAR(panel.h_scroll->value(), panel.h_scroll->maximum() / 2.0, 1);
+    EXPECT_NEAR(panel.v_scroll->value(), panel.v_scroll->maximum() / 2.0, 1);
+    EXPECT_LT(panel.v_scroll->pageStep(), v_span);
 
-    panel.v_scroll->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(panel.v_scroll->value(), 60);
-    EXPECT_NEAR(panel.view().y_max, home.y_max - 0.2 * height, 1e-9);
-    panel.v_scroll->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_NEAR(panel.view().y_max, home.y_max + height, 1e-9);
+    // A thumb moved to the left end shows the box's left edge; to the bottom
+    // end, its lowest y. The thumb stays where it was put.
+    panel.h_scroll->setValue(0);
+    EXPECT_NEAR(panel.view().x_min, 0, 1);
+    panel.v_scroll->setValue(panel.v_scroll->maximum());
+    EXPECT_NEAR(panel.view().y_min, 0, 1);
+    EXPECT_EQ(panel.h_scroll->value(), 0);
+    const double scale = panel.view().scale_x;
+    panel.h_scroll->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_NEAR(panel.view().x_min, panel.h_scroll->pageStep() / scale, 1);
+    EXPECT_EQ(panel.view().scale_x, scale);
 
-    // Zooming puts both bars back to 50 and pans on from the new view.
-    panel.zoom_by(1.0);
-    EXPECT_EQ(panel.h_scroll->value(), 50);
-    EXPECT_EQ(panel.v_scroll->value(), 50);
-    EXPECT_NEAR(panel.view().x_min, home.x_min + width, 1e-9);
-    panel.h_scroll->setValue(49);
-    EXPECT_NEAR(panel.view().x_min, home.x_min + 0.98 * width, 1e-9);
+    // A release of the thumb, and any other move, sets the bars afresh.
+    emit panel.h_scroll->sliderReleased();
+    expect_bars_show_the_view();
+    panel.pan_by_pixels(-5000, 0);
+    expect_bars_show_the_view();
+    EXPECT_EQ(panel.h_scroll->value(), panel.h_scroll->maximum()); // the view is past the box's right end
 }
 
 TEST_F(Zoom_panel_test, MouseMovesReachTheOwnerAndUpdateTheReadOutOnlyWhenFitted)
@@ -277,14 +300,14 @@ TEST_F(Zoom_panel_test, RightButtonCentresBeforeTheOwnerHearsOfIt)
     QTest::mouseClick(panel.paint_box, Qt::LeftButton, {}, QPoint(30, 40));
     EXPECT_EQ(panel.view(), home);
     const World_xy clicked = panel.screen_to_world({30, 40});
-    panel.h_scroll->setValue(60);
+    panel.pan_by_pixels(-0.2 * (home.x_max - home.x_min) * home.scale_x, 0);
     QTest::mouseClick(panel.paint_box, Qt::RightButton, {}, QPoint(30, 40));
     const World_xy clicked_after_pan = {clicked.x + 0.2 * (home.x_max - home.x_min), clicked.y};
     EXPECT_EQ(buttons, (std::vector<std::string>{"left 30,40 home", "up", "right 30,40 moved", "up"}));
     EXPECT_DOUBLE_EQ(panel.view().centre_x, clicked_after_pan.x);
     EXPECT_DOUBLE_EQ(panel.view().centre_y, clicked_after_pan.y);
     EXPECT_EQ(panel.view().scale_x, home.scale_x);
-    EXPECT_EQ(panel.h_scroll->value(), 50);
+    expect_bars_show_the_view();
 }
 
 TEST_F(Zoom_panel_test, PaintsThroughTheOwnerAndKeepsOutOfCycleDrawing)
@@ -323,21 +346,6 @@ TEST_F(Zoom_panel_test, PaintsThroughTheOwnerAndKeepsOutOfCycleDrawing)
     QApplication::processEvents();
     EXPECT_EQ(paints, paints_before + 1);
     EXPECT_EQ(panel.paint_box->picture().pixelColor(spot.X, spot.Y), background);
-}
-
-TEST_F(Zoom_panel_test, ResizeKeepsTheScalesAndTheTopLeftWorldPoint)
-{
-    fit();
-    panel.zoom_by(0.8);
-    const view_state before = panel.view();
-    const World_xy top_left = panel.screen_to_world({0, 0});
-    panel.resize(900, 300);
-    QApplication::processEvents();
-    EXPECT_EQ(panel.view(), before);
-    const World_xy after = panel.screen_to_world({0, 0});
-    EXPECT_EQ(after.x, top_left.x);
-    EXPECT_EQ(after.y, top_left.y);
-    EXPECT_EQ(panel.paint_box->picture().size(), panel.paint_box->size());
 }
 
 TEST_F(Zoom_panel_test, FitIntoAnAreaTooSmallForTheMarginsKeepsThePreviousView)
@@ -384,7 +392,7 @@ TEST_F(Zoom_panel_test, WheelNotchZoomsAboutThePointerToThePixel)
         EXPECT_EQ(panel.coord_convert(under.x, under.y), (Screen_point{at.x(), at.y()}));
         panel.zoom_step(panel.zoom_reset_button);
     }
-    EXPECT_EQ(panel.h_scroll->value(), 50);
+    expect_bars_show_the_view();
 
     // A high-resolution wheel zooms once its small steps make a notch.
     const double before = panel.view().scale_x;
@@ -416,8 +424,7 @@ TEST_F(Zoom_panel_test, MiddleOrLeftDragMovesThePictureWithThePointer)
         QTest::mouseRelease(panel.paint_box, button, {}, QPoint(140, 70));
         EXPECT_EQ(panel.coord_convert(37.3, 61.9), (Screen_point{known.X + 40, known.Y - 30})) << button;
         EXPECT_EQ(panel.view().scale_x, panel.home_view().scale_x);
-        EXPECT_EQ(panel.h_scroll->value(), 50);
-        EXPECT_EQ(panel.v_scroll->value(), 50);
+        expect_bars_show_the_view();
         // The pointer is free again: a move pans no more.
         QTest::mouseMove(panel.paint_box, QPoint(10, 10));
         EXPECT_EQ(panel.coord_convert(37.3, 61.9), (Screen_point{known.X + 40, known.Y - 30}));
@@ -518,4 +525,33 @@ TEST_F(Zoom_panel_test, AHeldButtonWaitsOutASlowPaintBeforeItsNextStep)
     EXPECT_GT(panel.repeat_timer->remainingTime(), 0);
     QTest::mouseRelease(panel.zoom_in_button, Qt::LeftButton);
     EXPECT_EQ(count("zoomin"), 2);
+}
+
+TEST_F(Zoom_panel_test, AResizeKeepsTheDrawingPointAtTheCentre)
+{
+    fit();
+    panel.zoom_about({150, 100}, 2);
+    const QSize before = panel.paint_box->size();
+    const World_xy centre = panel.screen_to_world({before.width() / 2, before.height() / 2});
+    const double scale = panel.view().scale_x;
+    for (QSize size : {QSize(1000, 800), QSize(300, 250), QSize(600, 500)}) {
+        panel.resize(size);
+        QApplication::processEvents();
+        const QSize area = panel.paint_box->size();
+        const Screen_point at = panel.coord_convert(centre.x, centre.y);
+        EXPECT_NEAR(at.X, area.width() / 2, 1) << size.width();
+        EXPECT_NEAR(at.Y, area.height() / 2, 1) << size.width();
+        EXPECT_EQ(panel.view().scale_x, scale);
+        EXPECT_EQ(panel.paint_box->picture().size(), panel.paint_box->size());
+        expect_bars_show_the_view();
+    }
+    // The reset button centres the fit in the present area.
+    panel.resize(1000, 400);
+    QApplication::processEvents();
+    panel.zoom_step(panel.zoom_reset_button);
+    const QSize area = panel.paint_box->size();
+    const Screen_point low_left = panel.coord_convert(0, 0);
+    const Screen_point high_right = panel.coord_convert(200, 100);
+    EXPECT_NEAR(low_left.X, area.width() - high_right.X, 1);
+    EXPECT_NEAR(high_right.Y, area.height() - low_left.Y, 1);
 }

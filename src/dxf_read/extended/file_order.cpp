@@ -62,7 +62,7 @@ void DXF_Reader::read_sections_in_file_order()
     Sections_met met;
     // A section that comes before the header or the tables tells, as the
     // classic reading does, that they are missing (at least up to there).
-    const auto tell_missing = [&met](bool tables_too) {
+    const auto tell_missing = [this, &met](bool tables_too) {
         if (!met.header && !met.header_absence_told) {
             show_for_a_moment(no_header);
             met.header_absence_told = true;

@@ -40,12 +40,22 @@ std::optional<File_choice> Qt_file_dialogs::save_file()
     QString filter = file_types().front();
     const QString name =
         QFileDialog::getSaveFileName(owner_, {}, save_name_, file_types().join(";;"), &filter);
-    if (!name.isEmpty())
+    if (!name.isEmpty()) {
         save_name_ = name;
+        save_name_given_ = true;
+    }
     return choice_of(name, filter);
 }
 
 void Qt_file_dialogs::set_save_file_name(const std::string& file_name)
 {
     save_name_ = QString::fromStdString(file_name);
+    save_name_given_ = true;
+}
+
+void Qt_file_dialogs::start_in(const std::string& folder)
+{
+    open_name_ = QString::fromStdString(folder);
+    if (!save_name_given_)
+        save_name_ = open_name_;
 }

@@ -15,6 +15,7 @@ public:
     std::optional<File_choice> open_file() override;
     std::optional<File_choice> save_file() override;
     void set_save_file_name(const std::string& file_name) override;
+    void start_in(const std::string& folder) override;
 
     void set_owner(QWidget* owner) { owner_ = owner; }
 
@@ -22,4 +23,6 @@ private:
     QWidget* owner_;
     QString open_name_;
     QString save_name_;
+    // The save dialog was given a name to offer: the folder does not replace it.
+    bool save_name_given_ = false;
 };

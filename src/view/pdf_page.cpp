@@ -1,4 +1,4 @@
-#include "cli/pdf_page.h"
+#include "view/pdf_page.h"
 
 #include <algorithm>
 #include <cctype>
