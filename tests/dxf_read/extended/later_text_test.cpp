@@ -229,6 +229,8 @@ TEST(LaterText, TextCodesShowTheirCharacters)
         {"%%0", "%%0"}, // cut: as written
         {"%%x", "%%x"}, // unknown: as written
         {"\\U+00B0C \\U+zz", "\u00b0C \\U+zz"},
+        // Windows-1252 bytes beside an escape: the bytes are decoded first.
+        {"caf\xE9 \\U+00E9t\xE9", "caf\u00e9 \u00e9t\u00e9"},
         {"a^Ib^Jc^ d^", "a b c^d^"},
         {"100%%%", "100%"},
         // \M+nXXXX: two bytes of double-byte code page n.
