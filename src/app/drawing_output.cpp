@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int picture_margin = 20;
+constexpr double print_dots_per_inch = 150;
 
 std::string lower_case_ending(const std::string& path)
 {
@@ -83,8 +84,13 @@ void Drawing_output::paint_page(QPrinter& printer) const
     QPainter painter(&printer);
     if (!painter.isActive())
         throw Exception("Cannot print on this printer");
+    // Drawn at a lower resolution than the printer's, scaled up: a line one
+    // pixel wide prints about as wide as a CAD program's thinnest, instead of
+    // one printer dot.
+    const double scale = std::max(1.0, printer.resolution() / print_dots_per_inch);
+    painter.scale(scale, scale);
     const QRect page = painter.viewport();
-    const Area_size area{page.width(), page.height()};
+    const Area_size area{static_cast<int>(page.width() / scale), static_cast<int>(page.height() / scale)};
     Zoom_view view;
     if (!picture_view(view, area, source.view_min, source.view_max, 0))
         return;

@@ -31,6 +31,12 @@ void Cli_prompts::warning_dialog(std::string_view text)
 
 void Cli_prompts::pause(int) {}
 
+void Cli_prompts::reader_warning(std::string_view text)
+{
+    ++reader_warnings_;
+    std::fprintf(stderr, "%s\n", terminal_line(text).c_str());
+}
+
 void Cli_prompts::show(std::string_view text)
 {
     shown_.emplace_back(text);

@@ -18,6 +18,11 @@ public:
     void warning_dialog(std::string_view text) override;
     void pause(int milliseconds) override;
 
+    // A warning of the extended reading, already in the message list: one
+    // line on stderr, counted; it fails a strict run but stops nothing.
+    void reader_warning(std::string_view text);
+    int reader_warnings() const { return reader_warnings_; }
+
     // Every text a message box would have shown, in order.
     const std::vector<std::string>& shown() const { return shown_; }
     // A warning was answered Cancel.
@@ -32,5 +37,6 @@ private:
     bool strict_;
     bool cancelled_ = false;
     int read_errors_ = 0;
+    int reader_warnings_ = 0;
     std::vector<std::string> shown_;
 };

@@ -7,9 +7,10 @@
 #include <new>
 
 Cli_session::Cli_session(bool strict, const Read_options& read_options)
-    : prompts_(strict), read_options_(read_options)
+    : prompts_(strict), strict_(strict), read_options_(read_options)
 {
     install_prompts(&prompts_);
+    read_options_.warning = [this](const std::string& warning) { prompts_.reader_warning(warning); };
 }
 
 namespace {
@@ -40,6 +41,7 @@ bool Cli_session::load(const std::vector<std::string>& files)
     bool all_read = true;
     for (const std::string& file : files) {
         const int read_errors_before = prompts_.read_errors();
+        const int warnings_before = prompts_.reader_warnings();
         try {
             if (file == standard_input_name) {
                 std::string bytes;
@@ -63,6 +65,9 @@ bool Cli_session::load(const std::vector<std::string>& files)
         }
         // A drawing whose block references were cut is not the file's drawing.
         if (prompts_.read_errors() > read_errors_before || loaded_.last_blocks_cut)
+            all_read = false;
+        // Strict runs take a reader's warning as a failure too.
+        if (strict_ && prompts_.reader_warnings() > warnings_before)
             all_read = false;
         if (prompts_.cancelled())
             break;

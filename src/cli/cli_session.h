@@ -25,8 +25,9 @@ public:
     Cli_session& operator=(const Cli_session&) = delete;
 
     // Loads every file in order, "-" from standard input (stopping when a warning was answered Cancel).
-    // False when a file could not be opened, a read ended in an error or a
-    // warning was answered Cancel; the texts went to stderr.
+    // False when a file could not be opened, a read ended in an error, a
+    // warning was answered Cancel, or a strict run met a reader's warning;
+    // the texts went to stderr.
     bool load(const std::vector<std::string>& files);
 
     // Shows the chosen layers and hides the rest, then fits the extents to
@@ -47,6 +48,7 @@ public:
 
 private:
     Cli_prompts prompts_;
+    bool strict_;
     Read_options read_options_;
     Loaded_drawing loaded_;
     Message_list messages_;

@@ -229,6 +229,9 @@ private:
     [[noreturn]] void pass_over_value(Value_cause cause) const;
     void report_passed_over_values();
     void report(std::string_view text);
+    // A warning of the extended reading: reported, and told to the options'
+    // warning listener.
+    void warn(std::string_view text);
     // A message whose cause may repeat: listed once, with its count, when
     // the read ends (extended reading).
     void report_counted(std::string_view text) { counted_reports_.add(text); }

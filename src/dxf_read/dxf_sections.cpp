@@ -27,6 +27,13 @@ void DXF_Reader::report(std::string_view text)
         message_list_->push_back(text);
 }
 
+void DXF_Reader::warn(std::string_view text)
+{
+    report(text);
+    if (!options_.classic && options_.warning)
+        options_.warning(std::string(text));
+}
+
 int DXF_Reader::add_layer(std::string_view layer_name)
 {
     const int index = static_cast<int>(layers_.size());
@@ -101,7 +108,8 @@ bool DXF_Reader::read_header()
                 if (next_group_code() < 0)
                     return false;
                 kept.assign(current_value_view());
-            } else if (group_code_ == 9 && !options_.classic && (value == "$DIMASZ" || value == "$DIMSCALE")) {
+            } else if (group_code_ == 9 && !options_.classic &&
+                       (value == "$DIMASZ" || value == "$DIMSCALE")) {
                 std::optional<double>& size = value == "$DIMASZ" ? annotation_styles_.header.arrow_size
                                                                  : annotation_styles_.header.scale;
                 if (next_group_code() < 0)
@@ -110,7 +118,8 @@ bool DXF_Reader::read_header()
                     size = value_as_real();
                 else
                     push_back_pair(group_code_, current_value_view());
-            } else if (group_code_ == 9 && !options_.classic && (value == "$LTSCALE" || value == "$LWDEFAULT")) {
+            } else if (group_code_ == 9 && !options_.classic &&
+                       (value == "$LTSCALE" || value == "$LWDEFAULT")) {
                 const bool scale = value == "$LTSCALE";
                 if (next_group_code() < 0)
                     return false;
@@ -224,7 +233,8 @@ bool DXF_Reader::read_layer_table()
                 continue; // counted; the layer keeps what it had
             }
             layer.shown = !layer.hidden_in_file();
-        } else if ((group_code_ == 6 || group_code_ == 370) && in_entry && entry_layer >= 0 && !options_.classic) {
+        } else if ((group_code_ == 6 || group_code_ == 370) && in_entry && entry_layer >= 0 &&
+                   !options_.classic) {
             try {
                 take_layer_line_group(*layers_[static_cast<std::size_t>(entry_layer)], group_code_);
             } catch (const Unconvertible_value&) {

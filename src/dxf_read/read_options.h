@@ -19,4 +19,7 @@ struct Read_options {
     // extents scanned) without stopping; unset, each shows in the progress
     // box for a moment, as in the classic reading, which always does that.
     std::function<void(const std::string& notice)> notice = nullptr;
+    // Told each warning of the extended reading (a missing block, a damaged
+    // entity) as it is added to the message list.
+    std::function<void(const std::string& warning)> warning = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -322,6 +323,34 @@ TEST(CliStrict, FirstWarningCancelsAndFails)
     EXPECT_EQ(nlohmann::json::parse(extended.out)["layers"][0]["lists"][0]["entities"], 2);
 }
 
+TEST(CliStrict, AReaderWarningGoesToStderrAndFailsAStrictRunOnly)
+{
+    // An INSERT of a block the file does not define, beside a line.
+    Temp_file missing("0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nNOWHERE\n10\n0\n20\n0\n"
+                      "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n");
+    const std::string file = shell_quoted(missing.path_string());
+    const Run_result lenient = run_cli("info --json " + file);
+    EXPECT_EQ(lenient.status, 0) << lenient.err;
+    EXPECT_NE(lenient.err.find("Missing block NOWHERE\n"), std::string::npos) << lenient.err;
+    const nlohmann::json report = nlohmann::json::parse(lenient.out);
+    // The report is as before: the warning among the messages, not the errors.
+    EXPECT_NE(std::find(report["messages"].begin(), report["messages"].end(), "Missing block NOWHERE"),
+              report["messages"].end());
+    EXPECT_TRUE(report["errors"].empty());
+
+    const Run_result strict = run_cli("info --strict --json " + file);
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(nlohmann::json::parse(strict.out), report);
+    const fs::path picture = missing.folder() / "strict.png";
+    EXPECT_EQ(run_cli("render --strict " + file + " -o " + shell_quoted(picture.string())).status, 1);
+    EXPECT_FALSE(fs::exists(picture));
+
+    // The classic reading knows no blocks: nothing to warn of.
+    const Run_result classic = run_cli("info --classic --strict --json " + file);
+    EXPECT_EQ(classic.status, 0) << classic.err;
+    EXPECT_EQ(classic.err.find("Missing block"), std::string::npos);
+}
+
 // What we write, an independent DXF reader reads without errors and finds the
 // same entities.
 TEST(CliConvert, HatchesAreWrittenAsTheirBoundariesTheirPatternLinesOrNotAtAll)
@@ -507,11 +536,12 @@ TEST(CliConvert, LinetypesAreWrittenForOtherReaders)
         "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nD\n11\n1\n0\nCIRCLE\n8\nD\n6\nDOT\n40\n1\n"
         "0\nENDSEC\n0\nEOF\n");
     const Temp_file saved("");
-    ASSERT_EQ(run_cli("convert " + shell_quoted(source.path_string()) + " -o " + shell_quoted(saved.path_string()))
-                  .status,
-              0);
-    const Run_result check =
-        run_shell("/usr/bin/python3 " + shell_quoted(DXFSCOPE_EZDXF_LINETYPES) + " " + shell_quoted(saved.path_string()));
+    ASSERT_EQ(
+        run_cli("convert " + shell_quoted(source.path_string()) + " -o " + shell_quoted(saved.path_string()))
+            .status,
+        0);
+    const Run_result check = run_shell("/usr/bin/python3 " + shell_quoted(DXFSCOPE_EZDXF_LINETYPES) + " " +
+                                       shell_quoted(saved.path_string()));
     ASSERT_EQ(check.status, 0) << check.out << check.err;
     for (const char* expected : {"LTYPE DASHED 0.5 0.25\n", "LTYPE DOT 0 0.25\n", "LAYER D DASHED\n",
                                  "LINE D BYLAYER\n", "CIRCLE D DOT\n"})

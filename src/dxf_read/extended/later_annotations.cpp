@@ -160,7 +160,7 @@ bool DXF_Reader::read_leader()
     const int index = layer_for_entity(common.layer);
     std::erase_if(vertices, [](const Point3D& p) { return !finite_point(p); });
     if (vertices.size() < 2) {
-        report("LEADER without two vertices");
+        warn("LEADER without two vertices");
         return true;
     }
     // The arrow's direction comes from the first segment as given, before
@@ -262,7 +262,7 @@ bool DXF_Reader::read_mline()
         std::vector<Point3D> line;
         for (const Mline_vertex& v : vertices) {
             if (v.offsets.size() != static_cast<std::size_t>(element_count)) {
-                report("MLINE with a vertex that lacks its element offsets");
+                warn("MLINE with a vertex that lacks its element offsets");
                 return true;
             }
             const double offset = v.offsets[static_cast<std::size_t>(element)];
@@ -350,6 +350,6 @@ bool DXF_Reader::read_mesh()
         file_polyline(index, corners, {}, common.colour, count > 2);
     }
     if (damaged)
-        report("MESH with a damaged face list");
+        warn("MESH with a damaged face list");
     return true;
 }

@@ -527,7 +527,7 @@ bool DXF_Reader::read_hatch()
             lines += lines_across(rings, family);
         if (lines > static_cast<double>(Hatch_::max_pattern_segments) && !dense_hatch_reported_) {
             dense_hatch_reported_ = true;
-            report("Hatch patterns beyond " + std::to_string(Hatch_::max_pattern_segments) +
+            warn("Hatch patterns beyond " + std::to_string(Hatch_::max_pattern_segments) +
                    " lines drawn in part");
         }
     }

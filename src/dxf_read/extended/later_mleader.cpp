@@ -296,7 +296,7 @@ bool DXF_Reader::read_mleader()
     if (g.has_block && g.content == 1) {
         const auto name = block_record_names_.find(g.block_handle);
         if (name == block_record_names_.end()) {
-            report("MULTILEADER block content not found");
+            warn("MULTILEADER block content not found");
         } else {
             Block_reference reference;
             reference.name = name->second;
