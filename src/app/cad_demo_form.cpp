@@ -186,6 +186,7 @@ TCAD_Demo_Form::TCAD_Demo_Form(File_dialogs& dialogs) : dialogs_(dialogs)
         Zoombox->paint_box->set_background(Layer_panel::background_colour(true));
 
     Zoombox->OnPaint = [this](QObject*, Canvas& canvas) { ZoomboxPaint(canvas); };
+    Zoombox->paint_box->paint_job_for = [this](const view_state& view) { return paint_job_for(view); };
     Zoombox->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) { ZoomboxMouseMove(x, y); };
 
     add_shortcuts();
@@ -219,6 +220,8 @@ void TCAD_Demo_Form::add_shortcuts()
 TCAD_Demo_Form::~TCAD_Demo_Form()
 {
     // The picture must not be redrawn from a drawing that is going away.
+    Zoombox->paint_box->abandon_painting();
+    Zoombox->paint_box->paint_job_for = nullptr;
     Zoombox->OnPaint = nullptr;
     Zoombox->OnMouseMove = nullptr;
 }
@@ -407,6 +410,8 @@ void TCAD_Demo_Form::load_command(const std::string& file_name, int filter_index
         prompts().plain_message_box("File not found");
         return;
     }
+    // The drawing changes: no worker may be reading it.
+    Zoombox->paint_box->abandon_painting();
     repaint();
     if (filter_index == 1)
         load_file(file_name);
@@ -559,12 +564,27 @@ void TCAD_Demo_Form::ZoomboxPaint(Canvas& canvas)
 
 void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
 {
+    paint_drawing(canvas, selected_lists(), paint_options(), Zoombox->map_fn());
+}
+
+Frame_painter::Paint_job TCAD_Demo_Form::paint_job_for(const view_state& view)
+{
+    return paint_drawing_job(selected_lists(), paint_options(), view);
+}
+
+std::vector<Entity_List*> TCAD_Demo_Form::selected_lists() const
+{
     std::vector<Entity_List*> lists;
     for (int i = 0; i < Files_listbox->count(); ++i) {
         Entity_List* list = listing[static_cast<std::size_t>(i)].list;
         if (list && Files_listbox->item(i)->isSelected())
             lists.push_back(list);
     }
+    return lists;
+}
+
+Paint_options TCAD_Demo_Form::paint_options() const
+{
     Paint_options options;
     options.thick_lines = Thick_lines->isChecked();
     options.fill_closed = Fill_closed->isChecked();
@@ -575,7 +595,7 @@ void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
     options.dark_background = Layers->dark_background();
     options.pixels_per_unit = Zoombox->view().scale_x;
     options.lineweights = Layers->lineweights();
-    paint_drawing(canvas, lists, options, Zoombox->map_fn());
+    return options;
 }
 
 // One picture of the drawing area's size, drawn as the screen is but without
@@ -623,6 +643,7 @@ void TCAD_Demo_Form::Files_listboxKeyDown(int key)
 void TCAD_Demo_Form::deleteClick()
 {
     run_command([this] {
+        Zoombox->paint_box->abandon_painting();
         const std::size_t n = selection.entity_lists.size();
         for (std::size_t i = 0; i < n; ++i) {
             Entity_List* list = selection.entity_lists[i];
@@ -640,6 +661,8 @@ void TCAD_Demo_Form::SaveButtonClick()
         const std::optional<File_choice> choice = dialogs_.save_file();
         if (!choice)
             return;
+        // The save lends the lists to a drawing of its own for a while.
+        Zoombox->paint_box->abandon_painting();
         show_thinking(static_cast<QWidget*>(this), "Saving data");
         if (choice->filter_index == 1) {
             const std::string file_name = dxf_save_name(choice->file_name);

@@ -4,6 +4,8 @@
 #include "database/loaded_drawing.h"
 #include "database/selection_lists.h"
 #include "geometry/point3d.h"
+#include "view/frame_painter.h"
+#include "view/paint_drawing.h"
 
 #include <QListWidget>
 #include <QMainWindow>
@@ -156,6 +158,11 @@ private:
     // draw entities.
     void prepare_canvas(Canvas& canvas) const;
     void draw_selected_lists(Canvas& canvas);
+    // The selected lists, in listing order, and the view options as the
+    // window's controls set them; and the two as a paint for worker threads.
+    std::vector<Entity_List*> selected_lists() const;
+    Paint_options paint_options() const;
+    Frame_painter::Paint_job paint_job_for(const view_state& view);
     void Files_listboxKeyDown(int key);
     void show_new_messages();
     void highlight(DXF_Entity* previous);

@@ -192,6 +192,11 @@ public:
         return false;
     }
 
+    // --- Painting off the screen's thread --------------------------------------
+    // True once the picture being painted is no longer wanted (the view moved
+    // on); long drawing loops look now and then and stop early.
+    virtual bool paint_abandoned() const { return false; }
+
     // --- State the entities read while drawing, kept here so that no canvas
     // needs to change for it: how points are marked, and the background.
     void set_point_style(const Point_style& style) { point_style_ = style; }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "view/view_state.h"
 
+#include <functional>
 #include <vector>
 
 class Entity_List;
@@ -35,3 +37,10 @@ struct Paint_options {
 // owned.
 void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const Paint_options& options,
                    coord_convert map_fn);
+
+// The same paint for a fixed view, made ready on the caller's thread to run
+// on others, several at once: which lists are shown is decided now, and the
+// lists' indexes are built now, so the paint itself only reads the drawing.
+// The lists must stay unchanged while the job runs.
+std::function<void(Canvas&)> paint_drawing_job(const std::vector<Entity_List*>& lists,
+                                               const Paint_options& options, const view_state& view);
