@@ -13,6 +13,11 @@
 //   answer_during_paint         a key handled while a full paint is under way
 //   thin_frame / thick_frame    a full paint with "Thick lines" off and on
 //   clipboard                   the Copy to Clipboard command
+//
+//   frames_bench --diff A.png B.png
+//
+// prints the share of pixels in which two pictures differ (the level of
+// detail against the full paint).
 #include "app/cad_demo_form.h"
 #include "platform/prompts.h"
 #include "support/scripted_file_dialogs.h"
@@ -135,9 +140,27 @@ struct Bench {
 
 } // namespace
 
+int picture_difference(const char* a_name, const char* b_name)
+{
+    const QImage a(a_name);
+    const QImage b(b_name);
+    if (a.isNull() || a.size() != b.size()) {
+        std::fprintf(stderr, "frames_bench: two pictures of one size needed\n");
+        return 1;
+    }
+    long long differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    std::printf("differing pixels: %.3f %%\n", 100.0 * static_cast<double>(differing) / (a.width() * a.height()));
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--diff")
+        return picture_difference(argv[2], argv[3]);
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: frames_bench FILE.dxf [REPEATS]\n");
         return 2;

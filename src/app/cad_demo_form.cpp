@@ -64,6 +64,10 @@ QString shown(const std::string& bytes)
     return QString::fromStdString(display_text(bytes));
 }
 
+// The most entities a vector copy of the view holds: beyond it the SVG would
+// run to tens of megabytes that few programs open, and take long to make.
+constexpr std::size_t largest_vector_copy = 100000;
+
 // A command that fails stops where it failed: its text goes to a message box
 // and the progress box is taken down, so nothing unwinds through Qt.
 template <class Command> void run_command(Command&& command)
@@ -600,35 +604,40 @@ Paint_options TCAD_Demo_Form::paint_options() const
 
 // One picture of the drawing area's size, drawn as the screen is but without
 // a background: as SVG for programs that take vector pictures and as an
-// image for the rest. The screen is not touched.
+// image for the rest. The screen is not touched. A view showing more
+// entities than a vector picture can reasonably carry goes as the image alone.
 void TCAD_Demo_Form::CopyClipButtonClick()
 {
     run_command([this] {
         const QSize size = Zoombox->paint_box->size();
-
-        QBuffer svg_bytes;
-        svg_bytes.open(QIODevice::WriteOnly);
-        QSvgGenerator generator;
-        generator.setOutputDevice(&svg_bytes);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setTitle("CAD_Demo_Form");
-        {
-            QPainter painter(&generator);
-            PainterCanvas canvas(painter);
-            draw_selected_lists(canvas);
-        }
+        const std::vector<Entity_List*> lists = selected_lists();
 
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
+        bool vector_copy = false;
         {
             QPainter painter(&image);
             PainterCanvas canvas(painter);
-            draw_selected_lists(canvas);
+            vector_copy = entities_in_view(canvas, lists, Zoombox->map_fn()) <= largest_vector_copy;
+            paint_drawing(canvas, lists, paint_options(), Zoombox->map_fn());
         }
 
         auto* picture = new QMimeData;
-        picture->setData("image/svg+xml", svg_bytes.data());
+        if (vector_copy) {
+            QBuffer svg_bytes;
+            svg_bytes.open(QIODevice::WriteOnly);
+            QSvgGenerator generator;
+            generator.setOutputDevice(&svg_bytes);
+            generator.setSize(size);
+            generator.setViewBox(QRect(QPoint(0, 0), size));
+            generator.setTitle("CAD_Demo_Form");
+            {
+                QPainter painter(&generator);
+                PainterCanvas canvas(painter);
+                draw_selected_lists(canvas);
+            }
+            picture->setData("image/svg+xml", svg_bytes.data());
+        }
         picture->setImageData(image);
         QApplication::clipboard()->setMimeData(picture);
     });

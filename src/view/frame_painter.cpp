@@ -133,14 +133,18 @@ void Frame_painter::paint_tile(Run& run, std::size_t tile)
 {
     if (run.abandoned)
         return;
+    // A tile is painted on an image of the whole area, cut to the tile: the
+    // lines that cross its edges then take the very pixels they take in one
+    // paint of the whole, which a smaller image would not guarantee.
     const Pixel_rect& part = run.tiles[tile];
-    QImage image(part.width, part.height, QImage::Format_RGB32);
+    QImage image(run.base.size(), QImage::Format_RGB32);
     if (image.isNull())
         return;
-    image.fill(run.background);
+    const QRect rect(part.left, part.top, part.width, part.height);
     try {
         QPainter painter(&image);
-        painter.translate(-part.left, -part.top);
+        painter.fillRect(rect, run.background);
+        painter.setClipRect(rect);
         Tile_canvas tile_canvas(painter, run.abandoned);
         Remembering_canvas canvas(tile_canvas, run.tile_settings[tile]);
         run.job(canvas);
@@ -159,7 +163,9 @@ void Frame_painter::finish(const std::shared_ptr<Run>& run)
     {
         QPainter painter(&picture);
         for (std::size_t tile = 0; tile < run->tiles.size(); ++tile)
-            painter.drawImage(run->tiles[tile].left, run->tiles[tile].top, run->tile_images[tile]);
+            painter.drawImage(run->tiles[tile].left, run->tiles[tile].top, run->tile_images[tile],
+                              run->tiles[tile].left, run->tiles[tile].top, run->tiles[tile].width,
+                              run->tiles[tile].height);
     }
     exact_ = picture;
     exact_view_ = run->view;
@@ -182,7 +188,8 @@ void Frame_painter::settle()
     if (!running_)
         return;
     pool_.waitForDone();
-    finish(running_);
+    const std::shared_ptr<Run> run = running_; // finish() lets go of running_
+    finish(run);
 }
 
 void Frame_painter::abandon()

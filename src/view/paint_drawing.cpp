@@ -88,6 +88,7 @@ void paint_shown_lists(Canvas& canvas, const std::vector<const Entity_List*>& dr
 {
     canvas.set_point_style(options.point_style);
     canvas.set_dark_background(options.dark_background);
+    canvas.set_level_of_detail(options.level_of_detail);
     canvas.set_font_face(Font_face::serif);
     const int pen_width = options.thick_lines ? 3 : 1;
     canvas.set_pen_width(pen_width);
@@ -137,4 +138,15 @@ std::function<void(Canvas&)> paint_drawing_job(const std::vector<Entity_List*>& 
         const auto map = [&view](double x, double y) { return world_to_screen(view, x, y); };
         paint_shown_lists(canvas, drawn, options, map);
     };
+}
+
+std::size_t entities_in_view(Canvas& canvas, const std::vector<Entity_List*>& lists, coord_convert map_fn)
+{
+    std::size_t count = 0;
+    std::vector<std::uint32_t> storage;
+    for (const Entity_List* list : shown_lists(lists)) {
+        const std::vector<std::uint32_t>* chosen = list->entities_to_visit(canvas, map_fn, true, storage);
+        count += chosen != nullptr ? chosen->size() : list->entities().size();
+    }
+    return count;
 }

@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "view/view_state.h"
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct Paint_options {
     // width of their lineweight.
     double pixels_per_unit = 0;
     bool lineweights = false;
+    // Draw details below a pixel the cheap way that looks the same (see
+    // Canvas::level_of_detail); off, every detail is drawn in full.
+    bool level_of_detail = false;
 };
 
 // Paints entity lists the way the main window paints its drawing: serif face,
@@ -44,3 +48,8 @@ void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const
 // The lists must stay unchanged while the job runs.
 std::function<void(Canvas&)> paint_drawing_job(const std::vector<Entity_List*>& lists,
                                                const Paint_options& options, const view_state& view);
+
+// How many entities of the shown lists may leave pixels on the canvas (all
+// of them when the canvas does not know its visible area): what a vector
+// copy of the view would hold.
+std::size_t entities_in_view(Canvas& canvas, const std::vector<Entity_List*>& lists, coord_convert map_fn);
