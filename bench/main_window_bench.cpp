@@ -73,11 +73,13 @@ int main(int argc, char* argv[])
     clock.restart();
     area.redraw();
     area.repaint();
+    area.picture(); // painted on worker threads: wait for it
     const double first_paint_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
 
     const auto window_paint = [&] {
         area.redraw();
         area.repaint();
+        area.picture();
     };
     const auto image_paint = [&](bool fast) {
         QImage image(area.size(), QImage::Format_RGB32);

@@ -58,6 +58,55 @@ def main_window_figures(path):
     return figures
 
 
+def frames_figures(path):
+    """The "name: value ms" lines of frames_bench (and its --diff line)."""
+    figures = {}
+    if not os.path.exists(path):
+        return figures
+    for line in open(path, encoding="utf-8"):
+        match = re.match(r"(.+): ([\d.]+) (ms|%)$", line.strip())
+        if match:
+            figures[match.group(1)] = float(match.group(2))
+    return figures
+
+
+def frame_rows(results, info):
+    """Navigation frames in the real window, render speed and level of detail."""
+    rows = []
+    frames = frames_figures(os.path.join(results, "frames.stdout"))
+    targets = (
+        ("zoom 1 first_frame_worst", "first frame after a step, fitted view", 50),
+        ("zoom 10 first_frame_worst", "first frame after a step, 10 x", 50),
+        ("zoom 1 exact_frame_worst", "exact frame after a step, fitted view", 300),
+        ("zoom 10 exact_frame_worst", "exact frame after a step, 10 x", 50),
+        ("burst_exact", "five wheel notches to the exact frame", None),
+        ("answer_during_paint", "a key handled during a full paint", 50),
+    )
+    for key, label, target in targets:
+        if key in frames:
+            against = "target %d ms" % target if target else ""
+            rows.append(("viewer " + label, "%.1f ms" % frames[key], against))
+    if "load_to_first_picture" in frames and info:
+        seconds = frames["load_to_first_picture"] / 1e3
+        rows.append(("viewer load to first picture", "%.2f s" % seconds, "%.2f x info (target 1.3)" % (seconds / info[0])))
+    if "thin_frame" in frames and "thick_frame" in frames:
+        rows.append(("viewer frame with Thick lines", "%.0f ms" % frames["thick_frame"],
+                     "%.2f x thin %.0f ms (target 1.5)" % (frames["thick_frame"] / frames["thin_frame"],
+                                                          frames["thin_frame"])))
+    if "clipboard" in frames:
+        rows.append(("Copy to Clipboard", "%.2f s" % (frames["clipboard"] / 1e3), "target 3 s"))
+    for name, label in (("render_png", "render PNG"), ("render_png_fast", "render PNG --fast")):
+        path = os.path.join(results, name + ".time")
+        if os.path.exists(path) and info:
+            seconds = read_time(path)[0]
+            rows.append((label, "%.2f s" % seconds, "%.2f x info (target 1.5)" % (seconds / info[0])))
+    lod = frames_figures(os.path.join(results, "lod_diff.stdout"))
+    if "differing pixels" in lod:
+        rows.append(("render --fast against --exact at fit", "%.3f %% of pixels differ" % lod["differing pixels"],
+                     "target 0.5 %"))
+    return rows
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--entities", type=int, required=True)
@@ -150,6 +199,8 @@ def main():
         if plain:
             rows.append(("paint %s entities" % count, "%.0f ms" % (canvas / 1e6),
                          "%.2f x plain QPainter loop (%.0f ms; target 1.2)" % (canvas / plain, plain / 1e6)))
+
+    rows.extend(frame_rows(args.results, info))
 
     width = [max(len(r[i]) for r in rows) for i in range(3)]
     lines = ["| " + " | ".join(r[i].ljust(width[i]) for i in range(3)) + " |" for r in rows]

@@ -73,6 +73,10 @@ QString shown(const std::string& bytes)
     return QString::fromStdString(display_text(bytes));
 }
 
+// The most entities a vector copy of the view holds: beyond it the SVG would
+// run to tens of megabytes that few programs open, and take long to make.
+constexpr std::size_t largest_vector_copy = 100000;
+
 // A command that fails stops where it failed: its text goes to a message box
 // and the progress box is taken down, so nothing unwinds through Qt.
 template <class Command> void run_command(Command&& command)
@@ -188,6 +192,7 @@ TCAD_Demo_Form::TCAD_Demo_Form(File_dialogs& dialogs) : dialogs_(dialogs)
         Zoombox->paint_box->set_background(Layer_panel::background_colour(true));
 
     Zoombox->OnPaint = [this](QObject*, Canvas& canvas) { ZoomboxPaint(canvas); };
+    Zoombox->paint_box->paint_job_for = [this](const view_state& view) { return paint_job_for(view); };
     Zoombox->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) { ZoomboxMouseMove(x, y); };
 
     add_shortcuts();
@@ -276,6 +281,8 @@ void TCAD_Demo_Form::add_shortcuts()
 TCAD_Demo_Form::~TCAD_Demo_Form()
 {
     // The picture must not be redrawn from a drawing that is going away.
+    Zoombox->paint_box->abandon_painting();
+    Zoombox->paint_box->paint_job_for = nullptr;
     Zoombox->OnPaint = nullptr;
     Zoombox->OnMouseMove = nullptr;
 }
@@ -472,6 +479,8 @@ void TCAD_Demo_Form::load_command(const std::string& file_name, int filter_index
         Recent_menu->file_loaded(full_name.string());
         dialogs_.start_in(full_name.parent_path().string());
     }
+    // The drawing changes: no worker may be reading it.
+    Zoombox->paint_box->abandon_painting();
     repaint();
     if (filter_index == 1)
         load_file(file_name);
@@ -644,12 +653,20 @@ void TCAD_Demo_Form::ZoomboxPaint(Canvas& canvas)
 
 void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas)
 {
-    draw_selected_lists(canvas, Zoombox->mapping(),
-                        {Zoombox->paint_box->width(), Zoombox->paint_box->height()},
-                        Layers->dark_background());
+    paint_drawing(canvas, selected_lists(), paint_options(), Zoombox->map_fn());
 }
 
 void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas, const Zoom_view& view, Area_size area, bool dark)
+{
+    paint_drawing(canvas, selected_lists(), paint_options(view, area, dark), view);
+}
+
+Frame_painter::Paint_job TCAD_Demo_Form::paint_job_for(const view_state& view)
+{
+    return paint_drawing_job(selected_lists(), paint_options(), view);
+}
+
+std::vector<Entity_List*> TCAD_Demo_Form::selected_lists() const
 {
     std::vector<Entity_List*> lists;
     for (int i = 0; i < Files_listbox->count(); ++i) {
@@ -657,6 +674,17 @@ void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas, const Zoom_view& view, 
         if (list && Files_listbox->item(i)->isSelected())
             lists.push_back(list);
     }
+    return lists;
+}
+
+Paint_options TCAD_Demo_Form::paint_options() const
+{
+    return paint_options(Zoombox->mapping(), {Zoombox->paint_box->width(), Zoombox->paint_box->height()},
+                         Layers->dark_background());
+}
+
+Paint_options TCAD_Demo_Form::paint_options(const Zoom_view& view, Area_size area, bool dark) const
+{
     Paint_options options;
     options.thick_lines = Thick_lines->isChecked();
     options.fill_closed = Fill_closed->isChecked();
@@ -667,40 +695,45 @@ void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas, const Zoom_view& view, 
     options.dark_background = dark;
     options.pixels_per_unit = view.view().scale_x;
     options.lineweights = Layers->lineweights();
-    paint_drawing(canvas, lists, options, view);
+    return options;
 }
 
 // One picture of the drawing area's size, drawn as the screen is but without
 // a background: as SVG for programs that take vector pictures and as an
-// image for the rest. The screen is not touched.
+// image for the rest. The screen is not touched. A view showing more
+// entities than a vector picture can reasonably carry goes as the image alone.
 void TCAD_Demo_Form::CopyClipButtonClick()
 {
     run_command([this] {
         const QSize size = Zoombox->paint_box->size();
-
-        QBuffer svg_bytes;
-        svg_bytes.open(QIODevice::WriteOnly);
-        QSvgGenerator generator;
-        generator.setOutputDevice(&svg_bytes);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setTitle("CAD_Demo_Form");
-        {
-            QPainter painter(&generator);
-            PainterCanvas canvas(painter);
-            draw_selected_lists(canvas);
-        }
+        const std::vector<Entity_List*> lists = selected_lists();
 
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
+        bool vector_copy = false;
         {
             QPainter painter(&image);
             PainterCanvas canvas(painter);
-            draw_selected_lists(canvas);
+            vector_copy = entities_in_view(canvas, lists, Zoombox->map_fn()) <= largest_vector_copy;
+            paint_drawing(canvas, lists, paint_options(), Zoombox->map_fn());
         }
 
         auto* picture = new QMimeData;
-        picture->setData("image/svg+xml", svg_bytes.data());
+        if (vector_copy) {
+            QBuffer svg_bytes;
+            svg_bytes.open(QIODevice::WriteOnly);
+            QSvgGenerator generator;
+            generator.setOutputDevice(&svg_bytes);
+            generator.setSize(size);
+            generator.setViewBox(QRect(QPoint(0, 0), size));
+            generator.setTitle("CAD_Demo_Form");
+            {
+                QPainter painter(&generator);
+                PainterCanvas canvas(painter);
+                draw_selected_lists(canvas);
+            }
+            picture->setData("image/svg+xml", svg_bytes.data());
+        }
         picture->setImageData(image);
         QApplication::clipboard()->setMimeData(picture);
     });
@@ -715,6 +748,7 @@ void TCAD_Demo_Form::Files_listboxKeyDown(int key)
 void TCAD_Demo_Form::deleteClick()
 {
     run_command([this] {
+        Zoombox->paint_box->abandon_painting();
         const std::size_t n = selection.entity_lists.size();
         for (std::size_t i = 0; i < n; ++i) {
             Entity_List* list = selection.entity_lists[i];
@@ -732,6 +766,8 @@ void TCAD_Demo_Form::SaveButtonClick()
         const std::optional<File_choice> choice = dialogs_.save_file();
         if (!choice)
             return;
+        // The save lends the lists to a drawing of its own for a while.
+        Zoombox->paint_box->abandon_painting();
         show_thinking(static_cast<QWidget*>(this), "Saving data");
         if (choice->filter_index == 1) {
             const std::string file_name = dxf_save_name(choice->file_name);

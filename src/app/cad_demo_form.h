@@ -4,6 +4,8 @@
 #include "database/loaded_drawing.h"
 #include "database/selection_lists.h"
 #include "geometry/point3d.h"
+#include "view/frame_painter.h"
+#include "view/paint_drawing.h"
 
 #include <QListWidget>
 #include <QMainWindow>
@@ -172,6 +174,13 @@ private:
     // The same through any view onto an area of that size.
     void draw_selected_lists(Canvas& canvas, const Zoom_view& view, Area_size area, bool dark);
     void build_file_menu();
+    // The selected lists, in listing order, and the view options as the
+    // window's controls set them (or for another view and area); and the
+    // two as a paint for worker threads.
+    std::vector<Entity_List*> selected_lists() const;
+    Paint_options paint_options() const;
+    Paint_options paint_options(const Zoom_view& view, Area_size area, bool dark) const;
+    Frame_painter::Paint_job paint_job_for(const view_state& view);
     void Files_listboxKeyDown(int key);
     void show_new_messages();
     // A notice of the reading: in the message list and the status line.

@@ -54,6 +54,10 @@ struct Render_options {
     bool dark_background = false;
     // Lines as wide as their lineweight, at 96 dots per inch.
     bool lineweights = false;
+    // Every detail drawn in full, however far below a pixel (the default),
+    // or PNG details below a pixel the viewer's cheap way (fast).
+    bool exact = false;
+    bool fast = false;
     bool strict = false;
     Read_options read;
     Layer_choice layers;

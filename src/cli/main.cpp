@@ -130,6 +130,12 @@ int main(int argc, char** argv)
                              "Draw lines as wide as their lineweights (96 dots per inch)");
     render_command->add_flag("--fill", render.fill_closed, "Fill closed figures in solid black");
     render_command->add_flag("--vertices", render.draw_vertices, "Mark every vertex");
+    CLI::Option* exact = render_command->add_flag(
+        "--exact", render.exact, "Draw every detail in full, also texts too small to read (the default)");
+    render_command
+        ->add_flag("--fast", render.fast,
+                   "PNG: texts whose capitals are under 2 pixels high as strokes (faster, alike from afar)")
+        ->excludes(exact);
     render_command->add_flag("--classic", render.read.classic, classic_help);
     add_layer_options(*render_command, render.layers);
     std::string background = "light";

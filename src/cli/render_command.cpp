@@ -101,6 +101,10 @@ int run_render(const Render_options& options)
         paint_options.point_style = loaded.drawing->point_style;
     paint_options.dark_background = options.dark_background;
     paint_options.lineweights = options.lineweights;
+    // Only pixels may take the cheap way (a vector picture is looked at
+    // closer), and the classic reading's pictures stay as they always were.
+    paint_options.level_of_detail =
+        options.fast && !options.exact && options.format == Picture_format::png && !loaded.classic;
 
     // Draws the lists in the view, when the view could be made.
     const auto paint_in = [&](Canvas& canvas, const Zoom_view& view, bool made, Area_size area) {

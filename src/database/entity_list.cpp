@@ -26,6 +26,9 @@ const Point3D empty_box_max{-infinity, -infinity, -infinity};
 const Point3D empty_box_min{infinity, infinity, infinity};
 // Below this a list is painted whole: looking at an index would cost more.
 constexpr std::size_t smallest_indexed_list = 32;
+// How many entities a paint draws between looks at whether it is still
+// wanted: often enough to stop within a millisecond or so.
+constexpr std::size_t abandon_check_interval = 256;
 
 // Polyline_ and the classes derived from it. Compared by exact type: a
 // dynamic_cast per entity would dominate counting a large selection.
@@ -93,7 +96,8 @@ void Entity_List::build_index() const
 }
 
 const std::vector<std::uint32_t>* Entity_List::entities_to_visit(Canvas& canvas, coord_convert map_fn,
-                                                                 bool pass_over_hidden) const
+                                                                 bool pass_over_hidden,
+                                                                 std::vector<std::uint32_t>& storage) const
 {
     if (!pass_over_hidden || entities_.size() < smallest_indexed_list)
         return nullptr;
@@ -101,11 +105,11 @@ const std::vector<std::uint32_t>* Entity_List::entities_to_visit(Canvas& canvas,
     if (!area)
         return nullptr;
     build_index();
-    visible_.clear();
-    index_->entities_reaching(map_fn, *area, visible_);
-    if (visible_.size() == entities_.size())
+    storage.clear();
+    index_->entities_reaching(map_fn, *area, storage);
+    if (storage.size() == entities_.size())
         return nullptr;
-    return &visible_;
+    return &storage;
 }
 
 template <class Visit>
@@ -115,9 +119,12 @@ void Entity_List::visit_to_draw(Canvas& canvas, coord_convert map_fn, bool pass_
     // The entities lie wherever the pool put them, so a walk over a long list
     // waits on memory at each one; asking for a few ahead overlaps the waits.
     constexpr std::size_t ahead = 8;
-    if (const auto* chosen = entities_to_visit(canvas, map_fn, pass_over_hidden)) {
+    std::vector<std::uint32_t> storage;
+    if (const auto* chosen = entities_to_visit(canvas, map_fn, pass_over_hidden, storage)) {
         const std::size_t count = chosen->size();
         for (std::size_t k = 0; k < count; ++k) {
+            if (k % abandon_check_interval == 0 && canvas.paint_abandoned())
+                return;
             if (k + ahead < count)
                 __builtin_prefetch(entities_[(*chosen)[k + ahead]].get());
             visit(*entities_[(*chosen)[k]], (*chosen)[k]);
@@ -126,6 +133,8 @@ void Entity_List::visit_to_draw(Canvas& canvas, coord_convert map_fn, bool pass_
     }
     const std::size_t count = entities_.size();
     for (std::size_t k = 0; k < count; ++k) {
+        if (k % abandon_check_interval == 0 && canvas.paint_abandoned())
+            return;
         if (k + ahead < count)
             __builtin_prefetch(entities_[k + ahead].get());
         visit(*entities_[k], static_cast<std::uint32_t>(k));
@@ -196,13 +205,15 @@ void Entity_List::draw_range(Canvas& canvas, coord_convert map_fn, std::size_t f
         }
         entities_[index]->Draw(canvas, map_fn);
     };
+    std::size_t drawn = 0;
+    const auto wanted = [&] { return drawn++ % abandon_check_interval != 0 || !canvas.paint_abandoned(); };
     if (chosen == nullptr) {
-        for (std::size_t k = first; k < end; ++k)
+        for (std::size_t k = first; k < end && wanted(); ++k)
             draw(k);
     } else {
         // The chosen entities ascend: those of the range are a run.
-        for (auto at = std::lower_bound(chosen->begin(), chosen->end(), first); at != chosen->end() && *at < end;
-             ++at)
+        for (auto at = std::lower_bound(chosen->begin(), chosen->end(), first);
+             at != chosen->end() && *at < end && wanted(); ++at)
             draw(*at);
     }
     if (pen)

@@ -61,10 +61,12 @@ public:
         std::uint32_t first;
     };
     const std::vector<Stage_start>& stage_starts() const { return stages_; }
-    // The entities a paint must visit, in list order, or null for all of
-    // them; valid until the next call on this list.
-    const std::vector<std::uint32_t>* entities_to_visit(Canvas& canvas, coord_convert map_fn,
-                                                        bool pass_over_hidden) const;
+    // The entities a paint must visit, in list order (kept in `storage`), or
+    // null for all of them. Paints on several threads at once each bring
+    // their own storage; the index must have been built (build_index) before
+    // they start.
+    const std::vector<std::uint32_t>* entities_to_visit(Canvas& canvas, coord_convert map_fn, bool pass_over_hidden,
+                                                        std::vector<std::uint32_t>& storage) const;
     // Draws the entities first to end - 1 that `chosen` (as entities_to_visit
     // gave it)
     // holds, with line styles as draw_entities draws them.
@@ -134,6 +136,5 @@ private:
     Point3D box_max_;
     Point3D box_min_;
     mutable std::unique_ptr<Entity_index> index_;
-    mutable std::vector<std::uint32_t> visible_;
     std::unique_ptr<Line_style_overrides> line_styles_;
 };

@@ -72,7 +72,8 @@ struct Ring_buffer {
 
 Ring_buffer& mapped_rings(const std::vector<Hatch_::Loop>& loops, coord_convert map_fn)
 {
-    static Ring_buffer buffer;
+    // One per thread: tiles of a picture paint on several at once.
+    thread_local Ring_buffer buffer;
     buffer.points.clear();
     buffer.sizes.clear();
     for (const Hatch_::Loop& loop : loops) {
@@ -193,7 +194,7 @@ void Hatch_::draw_pattern(Canvas& canvas, coord_convert map_fn) const
             on_screen.dashes.clear();
         families.push_back(std::move(on_screen));
     }
-    static std::vector<Pattern_segment> segments;
+    thread_local std::vector<Pattern_segment> segments;
     segments.clear();
     for (const Hatch_line_family& family : families)
         if (!pattern_segments(rings, family, window, max_pattern_segments, segments))

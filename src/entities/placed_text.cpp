@@ -16,6 +16,10 @@ namespace {
 // Texts whose capital letters come out smaller than this many pixels are
 // left out: they would show as a smudge at best.
 constexpr double least_cap_pixels = 1.0;
+// With level of detail, texts whose capitals come out lower than this many
+// pixels are drawn as a stroke through their middle, as long as the text:
+// their letters would blur into about that anyway.
+constexpr double detail_cap_pixels = 2.0;
 
 // The world corners of the text's box: baseline start and end, down to the
 // descenders and up to the capitals.
@@ -148,6 +152,11 @@ void Text_::draw_placed(Canvas& canvas, coord_convert map_fn) const
     }
     if (p.decor)
         draw_background(canvas, map_fn, *p.decor, canvas.shown_colour(colour));
+    if (canvas.level_of_detail() && std::hypot(frame.vx, frame.vy) < detail_cap_pixels) {
+        prepare_pen(canvas);
+        draw_world_line(canvas, map_fn, at_text(p, 0, strike_at), at_text(p, std::max(p.advance, 0.0), strike_at));
+        return;
+    }
     const Screen_colour shown = canvas.shown_colour(colour);
     if (canvas.font_colour() != shown)
         canvas.set_font_colour(shown);

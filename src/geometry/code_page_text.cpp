@@ -51,7 +51,9 @@ struct Open_converters {
 // converted again at every paint.
 iconv_t converter_for(const std::string& iconv_name)
 {
-    static Open_converters converters;
+    // Per thread: a converter keeps state between calls, and pictures paint on
+    // several threads.
+    thread_local Open_converters converters;
     for (const auto& [name, converter] : converters.by_name)
         if (name == iconv_name)
             return converter;

@@ -192,12 +192,21 @@ public:
         return false;
     }
 
+    // --- Painting off the screen's thread --------------------------------------
+    // True once the picture being painted is no longer wanted (the view moved
+    // on); long drawing loops look now and then and stop early.
+    virtual bool paint_abandoned() const { return false; }
+
     // --- State the entities read while drawing, kept here so that no canvas
     // needs to change for it: how points are marked, and the background.
     void set_point_style(const Point_style& style) { point_style_ = style; }
     const Point_style& point_style() const { return point_style_; }
     void set_dark_background(bool dark) { dark_background_ = dark; }
     bool dark_background() const { return dark_background_; }
+    // Level of detail: details below what a pixel shows may be drawn the
+    // cheap way that looks the same (a tiny text as a stroke).
+    void set_level_of_detail(bool on) { level_of_detail_ = on; }
+    bool level_of_detail() const { return level_of_detail_; }
     // The colour an entity of that colour shows in: on a dark background
     // black (the contrasting colour 7) and white trade places.
     Screen_colour shown_colour(Screen_colour colour) const
@@ -212,4 +221,5 @@ public:
 private:
     Point_style point_style_;
     bool dark_background_ = false;
+    bool level_of_detail_ = false;
 };

@@ -62,9 +62,10 @@ void paint_in_stages(Canvas& canvas, const std::vector<const Entity_List*>& list
     std::stable_sort(pieces.begin(), pieces.end(), [](const Stage_piece& a, const Stage_piece& b) {
         return a.stage != b.stage ? a.stage < b.stage : a.opener && !b.opener;
     });
+    std::vector<std::vector<std::uint32_t>> storage(lists.size());
     std::vector<const std::vector<std::uint32_t>*> chosen;
-    for (const Entity_List* list : lists)
-        chosen.push_back(list->entities_to_visit(canvas, map_fn, options.pass_over_hidden));
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        chosen.push_back(lists[i]->entities_to_visit(canvas, map_fn, options.pass_over_hidden, storage[i]));
     for (const Stage_piece& piece : pieces)
         if (piece.first < piece.end)
             lists[piece.list]->draw_range(canvas, map_fn, piece.first, piece.end, chosen[piece.list], styles);
@@ -73,13 +74,21 @@ void paint_in_stages(Canvas& canvas, const std::vector<const Entity_List*>& list
             list->draw_entity_vertices(canvas, map_fn, options.pass_over_hidden);
 }
 
-} // namespace
+std::vector<const Entity_List*> shown_lists(const std::vector<Entity_List*>& lists)
+{
+    std::vector<const Entity_List*> drawn;
+    for (const Entity_List* list : lists)
+        if (list->parent_layer == nullptr || list->parent_layer->shown)
+            drawn.push_back(list);
+    return drawn;
+}
 
-void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const Paint_options& options,
-                   coord_convert map_fn)
+void paint_shown_lists(Canvas& canvas, const std::vector<const Entity_List*>& drawn, const Paint_options& options,
+                       coord_convert map_fn)
 {
     canvas.set_point_style(options.point_style);
     canvas.set_dark_background(options.dark_background);
+    canvas.set_level_of_detail(options.level_of_detail);
     canvas.set_font_face(Font_face::serif);
     const int pen_width = options.thick_lines ? 3 : 1;
     canvas.set_pen_width(pen_width);
@@ -88,14 +97,9 @@ void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const
     canvas.set_brush(options.fill_closed && !nested ? Brush_style::solid : Brush_style::hollow,
                      canvas.shown_colour(black));
     const Line_style_view styles{options.pixels_per_unit, options.lineweights, pen_width};
-    std::vector<const Entity_List*> drawn;
     bool staged = false;
-    for (const Entity_List* list : lists) {
-        if (list->parent_layer != nullptr && !list->parent_layer->shown)
-            continue;
-        drawn.push_back(list);
+    for (const Entity_List* list : drawn)
         staged = staged || !list->stage_starts().empty();
-    }
     if (staged) {
         if (nested)
             for (std::size_t first = 0; first < drawn.size();)
@@ -111,5 +115,38 @@ void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const
         drawn[i]->draw_entities(canvas, map_fn, options.pass_over_hidden, styles);
         if (options.draw_vertices)
             drawn[i]->draw_entity_vertices(canvas, map_fn, options.pass_over_hidden);
+        if (canvas.paint_abandoned())
+            return;
     }
+}
+
+} // namespace
+
+void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const Paint_options& options,
+                   coord_convert map_fn)
+{
+    paint_shown_lists(canvas, shown_lists(lists), options, map_fn);
+}
+
+std::function<void(Canvas&)> paint_drawing_job(const std::vector<Entity_List*>& lists,
+                                               const Paint_options& options, const view_state& view)
+{
+    std::vector<const Entity_List*> drawn = shown_lists(lists);
+    for (const Entity_List* list : drawn)
+        list->build_index();
+    return [drawn = std::move(drawn), options, view](Canvas& canvas) {
+        const auto map = [&view](double x, double y) { return world_to_screen(view, x, y); };
+        paint_shown_lists(canvas, drawn, options, map);
+    };
+}
+
+std::size_t entities_in_view(Canvas& canvas, const std::vector<Entity_List*>& lists, coord_convert map_fn)
+{
+    std::size_t count = 0;
+    std::vector<std::uint32_t> storage;
+    for (const Entity_List* list : shown_lists(lists)) {
+        const std::vector<std::uint32_t>* chosen = list->entities_to_visit(canvas, map_fn, true, storage);
+        count += chosen != nullptr ? chosen->size() : list->entities().size();
+    }
+    return count;
 }

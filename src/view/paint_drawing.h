@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "view/view_state.h"
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 class Entity_List;
@@ -26,6 +29,9 @@ struct Paint_options {
     // width of their lineweight.
     double pixels_per_unit = 0;
     bool lineweights = false;
+    // Draw details below a pixel the cheap way that looks the same (see
+    // Canvas::level_of_detail); off, every detail is drawn in full.
+    bool level_of_detail = false;
 };
 
 // Paints entity lists the way the main window paints its drawing: serif face,
@@ -35,3 +41,15 @@ struct Paint_options {
 // owned.
 void paint_drawing(Canvas& canvas, const std::vector<Entity_List*>& lists, const Paint_options& options,
                    coord_convert map_fn);
+
+// The same paint for a fixed view, made ready on the caller's thread to run
+// on others, several at once: which lists are shown is decided now, and the
+// lists' indexes are built now, so the paint itself only reads the drawing.
+// The lists must stay unchanged while the job runs.
+std::function<void(Canvas&)> paint_drawing_job(const std::vector<Entity_List*>& lists,
+                                               const Paint_options& options, const view_state& view);
+
+// How many entities of the shown lists may leave pixels on the canvas (all
+// of them when the canvas does not know its visible area): what a vector
+// copy of the view would hold.
+std::size_t entities_in_view(Canvas& canvas, const std::vector<Entity_List*>& lists, coord_convert map_fn);

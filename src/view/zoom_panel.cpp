@@ -50,7 +50,8 @@ std::string decimal_separator()
 
 // ---- Drawing_area ----
 
-Drawing_area::Drawing_area(QWidget* parent) : QWidget(parent)
+Drawing_area::Drawing_area(QWidget* parent)
+    : QWidget(parent), frames_(std::make_unique<Frame_painter>([this] { update(); }))
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -60,7 +61,50 @@ Drawing_area::Drawing_area(QWidget* parent) : QWidget(parent)
 void Drawing_area::redraw()
 {
     picture_stale_ = true;
+    content_changed_ = true;
     update();
+}
+
+void Drawing_area::follow_view()
+{
+    picture_stale_ = true;
+    update();
+}
+
+void Drawing_area::abandon_painting()
+{
+    frames_->abandon();
+    picture_stale_ = true;
+    content_changed_ = true;
+    update();
+}
+
+const QImage& Drawing_area::picture() const
+{
+    if (!painting_off_thread())
+        return picture_;
+    frames_->settle();
+    return frames_->shown();
+}
+
+bool Drawing_area::picture_exact() const
+{
+    if (!painting_off_thread())
+        return !picture_stale_;
+    return !picture_stale_ && frames_->shown_is_exact();
+}
+
+QColor Drawing_area::background_now() const
+{
+    return background_.isValid() ? background_ : palette().color(QPalette::Window);
+}
+
+void Drawing_area::request_frame()
+{
+    picture_stale_ = false;
+    const view_state view = view_now();
+    frames_->request(view, size(), background_now(), paint_job_for(view), content_changed_);
+    content_changed_ = false;
 }
 
 void Drawing_area::set_background(const QColor& colour)
@@ -71,6 +115,20 @@ void Drawing_area::set_background(const QColor& colour)
 
 void Drawing_area::draw_now(const std::function<void(Canvas&)>& draw)
 {
+    if (painting_off_thread()) {
+        // Drawn on the exact picture, which a paint still under way would
+        // cover again.
+        if (picture_stale_ || frames_->shown().size() != size())
+            request_frame();
+        frames_->settle();
+        settings_ = frames_->settings();
+        QPainter painter(&frames_->shown());
+        PainterCanvas painter_canvas(painter);
+        Remembering_canvas canvas(painter_canvas, settings_);
+        guarded([&] { draw(canvas); });
+        update();
+        return;
+    }
     if (picture_stale_ || picture_.size() != size())
         render_picture();
     draw_on_picture(draw);
@@ -79,6 +137,13 @@ void Drawing_area::draw_now(const std::function<void(Canvas&)>& draw)
 
 void Drawing_area::paintEvent(QPaintEvent*)
 {
+    if (painting_off_thread()) {
+        if (picture_stale_ || frames_->shown().size() != size())
+            request_frame();
+        QPainter painter(this);
+        painter.drawImage(0, 0, frames_->shown());
+        return;
+    }
     if (picture_stale_ || picture_.size() != size())
         render_picture();
     QPainter painter(this);
@@ -150,6 +215,7 @@ Zoom_panel::Zoom_panel(QWidget* parent)
     coord_label->setFont(serif);
 
     paint_box->installEventFilter(this);
+    paint_box->view_now = [this] { return mapping_.view(); };
     paint_box->on_render = [this](Canvas& canvas) {
         QElapsedTimer painting;
         painting.start();
@@ -253,7 +319,7 @@ void Zoom_panel::zoom_step(QToolButton* button)
 // thumbs to the new view without panning.
 void Zoom_panel::view_moved()
 {
-    paint_box->redraw();
+    paint_box->follow_view();
     show_view_on_bars();
 }
 
@@ -419,7 +485,7 @@ void Zoom_panel::h_scroll_moved(int position)
         return;
     mapping_.pan_by_pixels(-scroll_shift(h_axis_, position) * view().scale_x, 0);
     h_axis_.value = position;
-    paint_box->redraw();
+    paint_box->follow_view();
 }
 
 void Zoom_panel::v_scroll_moved(int position)
@@ -428,7 +494,7 @@ void Zoom_panel::v_scroll_moved(int position)
         return;
     mapping_.pan_by_pixels(0, -scroll_shift(v_axis_, position) * view().scale_y);
     v_axis_.value = position;
-    paint_box->redraw();
+    paint_box->follow_view();
 }
 
 bool Zoom_panel::eventFilter(QObject* watched, QEvent* event)

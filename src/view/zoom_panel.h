@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "view/frame_painter.h"
 #include "view/remembering_canvas.h"
 #include "view/scroll_bar_mapping.h"
 #include "view/view_state.h"
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QFrame;
@@ -36,8 +38,27 @@ public:
     // brush and font the last drawing left, then shows the result.
     void draw_now(const std::function<void(Canvas&)>& draw);
 
-    // The picture as last drawn.
-    const QImage& picture() const { return picture_; }
+    // The picture as last drawn; with painting off the GUI thread, once the
+    // paint under way is done.
+    const QImage& picture() const;
+
+    // --- Painting off the GUI thread --------------------------------------
+    // Set by an owner whose drawing can be painted on worker threads: the
+    // paint of the drawing as it is now, for a view. Without it every paint
+    // runs on_render on the GUI thread.
+    std::function<Frame_painter::Paint_job(const view_state&)> paint_job_for;
+    // The view to paint; the panel sets it.
+    std::function<view_state()> view_now;
+    // The view moved, the drawing did not: what the last picture shows is
+    // reused while the rest is painted.
+    void follow_view();
+    // Stops any paint under way and waits until no worker reads the drawing:
+    // call before changing or freeing what it draws. The next paint starts
+    // afresh.
+    void abandon_painting();
+    // Whether what shows is the exact picture of the present view (not a
+    // preview, nothing waiting to be painted).
+    bool picture_exact() const;
 
     // Called with a canvas on the cleared picture whenever it is redrawn.
     std::function<void(Canvas&)> on_render;
@@ -53,11 +74,17 @@ protected:
 private:
     void render_picture();
     void draw_on_picture(const std::function<void(Canvas&)>& draw);
+    bool painting_off_thread() const { return paint_job_for && view_now; }
+    void request_frame();
+    QColor background_now() const;
 
     QImage picture_;
     QColor background_;
     bool picture_stale_ = true;
+    // A redraw since the last request: the drawing itself changed.
+    bool content_changed_ = true;
     Canvas_settings settings_;
+    std::unique_ptr<Frame_painter> frames_;
 };
 
 // A panel that shows the world through a zoomable, pannable window: a drawing

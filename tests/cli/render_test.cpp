@@ -558,3 +558,81 @@ TEST(Cli_render, pdf_pages_keep_text_and_vectors_and_print_true_to_scale)
 }
 
 } // namespace
+
+namespace {
+
+// The share of pixels in which two pictures of the same size differ.
+double differing_share(const QImage& a, const QImage& b)
+{
+    long long differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
+}
+
+// Many small texts over a few lines: at the fitted view most capitals are
+// 1 to 2 pixels high, so the level of detail draws them as strokes.
+std::string small_texts()
+{
+    std::ostringstream out;
+    const auto pair = [&out](int code, const std::string& value) { out << code << "\r\n" << value << "\r\n"; };
+    pair(0, "SECTION");
+    pair(2, "ENTITIES");
+    for (int i = 0; i < 400; ++i) {
+        pair(0, "TEXT");
+        pair(8, "0");
+        pair(62, std::to_string(1 + i % 7));
+        pair(10, std::to_string((i * 37) % 1000));
+        pair(20, std::to_string((i * 53) % 700));
+        pair(40, std::to_string(1.0 + (i % 7) * 0.6));
+        pair(1, "Text " + std::to_string(i));
+    }
+    for (const auto& [code, value] : std::vector<std::pair<int, std::string>>{
+             {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1000"}, {21, "700"}, {0, "ENDSEC"}, {0, "EOF"}})
+        pair(code, value);
+    return out.str();
+}
+
+// Level of detail (--fast) draws tiny texts the cheap way: on the samples
+// within half a per cent of the pixels of the full paint (--exact, the
+// default); on a drawing of many small texts it shows. The classic reading
+// and vector pictures never take it.
+TEST(Cli_render, level_of_detail_stays_within_half_a_per_cent_of_the_full_paint)
+{
+    const Temp_file texts(small_texts(), "small_texts.dxf");
+    std::vector<fs::path> drawings{texts.path()};
+    for (const char* sample : {"floor_plan.dxf", "flange.dxf", "title_block.dxf"})
+        drawings.push_back(fs::path(DXFSCOPE_SAMPLES) / sample);
+    const fs::path out = texts.folder();
+    for (const fs::path& drawing : drawings) {
+        SCOPED_TRACE(drawing.string());
+        for (const char* size : {"1600x1000", "400x300"}) {
+            SCOPED_TRACE(size);
+            const std::string common = quoted_path(drawing) + " --size " + size + " -o ";
+            ASSERT_EQ(run_cli("render --fast " + common + quoted_path(out / "lod.png")).status, 0);
+            ASSERT_EQ(run_cli("render --exact " + common + quoted_path(out / "full.png")).status, 0);
+            ASSERT_EQ(run_cli("render " + common + quoted_path(out / "default.png")).status, 0);
+            EXPECT_EQ(read_whole_file(out / "default.png"), read_whole_file(out / "full.png"));
+            const QImage lod(QString::fromStdString((out / "lod.png").string()));
+            const QImage full(QString::fromStdString((out / "full.png").string()));
+            ASSERT_EQ(lod.size(), full.size());
+            if (drawing != texts.path()) {
+                EXPECT_LE(differing_share(lod, full), 0.005);
+            } else if (std::string(size) == "400x300") {
+                EXPECT_GT(differing_share(lod, full), 0) << "the small texts take the cheap way";
+            }
+        }
+    }
+    const std::string classic = "render --classic " + quoted_path(texts.path()) + " -o ";
+    ASSERT_EQ(run_cli(classic + quoted_path(out / "classic.png")).status, 0);
+    ASSERT_EQ(run_cli(classic + quoted_path(out / "classic_exact.png") + " --fast").status, 0);
+    EXPECT_EQ(read_whole_file(out / "classic.png"), read_whole_file(out / "classic_exact.png"));
+    const std::string svg = "render " + quoted_path(texts.path()) + " -o ";
+    ASSERT_EQ(run_cli(svg + quoted_path(out / "a.svg")).status, 0);
+    ASSERT_EQ(run_cli(svg + quoted_path(out / "b.svg") + " --fast").status, 0);
+    EXPECT_EQ(read_whole_file(out / "a.svg"), read_whole_file(out / "b.svg"));
+    EXPECT_EQ(run_cli(svg + quoted_path(out / "c.png") + " --exact --fast").status, 2);
+}
+
+} // namespace

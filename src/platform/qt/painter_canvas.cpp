@@ -66,6 +66,9 @@ PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
     const QRect device_rect(0, 0, device->width(), device->height());
     const QTransform transform = painter_.combinedTransform();
     visible_ = transform.isIdentity() ? device_rect : transform.inverted().mapRect(device_rect);
+    // A painter cut to a part of its device (a tile) can change that part only.
+    if (painter_.hasClipping())
+        visible_ &= painter_.clipBoundingRect().toAlignedRect();
     area_ = Pixel_area{visible_.left(), visible_.top(), visible_.right(), visible_.bottom()};
 
     pens_.reserve(max_cached_pens);
