@@ -425,6 +425,15 @@ private:
     // $ACADVER and $DWGCODEPAGE of the extended reading, as given.
     std::string file_version_;
     std::string file_code_page_;
+    // text_code_page for the version and code page it was last worked out
+    // for: every text asks.
+    struct Code_page_memo {
+        std::string version;
+        std::string code_page;
+        std::string text_code_page;
+        bool known = false;
+    };
+    mutable Code_page_memo code_page_memo_;
     // The STYLE table's entries by upper-case name.
     std::unordered_map<std::string, Text_style> text_styles_;
 

@@ -79,6 +79,10 @@ public:
     // an image): the reader starts a new draw stage with it.
     virtual bool hides_what_is_below() const { return false; }
 
+    // Whether every number the entity keeps (and writes) is a number
+    // (entities/readable_numbers.cpp).
+    virtual bool keeps_only_numbers() const { return true; }
+
     void setcolour(std::int32_t col);
     // Filing in a layer: 256 (by layer) and 0 (by block) take the layer's
     // colour, once.
@@ -107,6 +111,7 @@ public:
     double closest_vertex_square_distance_2D(const Point3D& p) const override;
     void closest_vertex(const Point3D& p, Point3D& out) const override;
     const char* class_name() const override { return "Point_"; }
+    bool keeps_only_numbers() const override;
 
     Point3D p1;
 };

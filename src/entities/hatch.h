@@ -40,6 +40,7 @@ public:
     // Inside the fill: odd-even over the loops that take part.
     bool is_point_inside_object2D(const Point3D& p) const override;
     const char* class_name() const override { return "Hatch_"; }
+    bool keeps_only_numbers() const override;
 
     // The loops that take part in the fill.
     std::vector<std::vector<Point3D>> fill_rings() const;

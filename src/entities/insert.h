@@ -30,6 +30,7 @@ public:
     void write_to_DXF(Text_output& file, std::string_view layer_name) const override;
     std::string details() const override;
     const char* class_name() const override { return "Insert_"; }
+    bool keeps_only_numbers() const override;
 
     int num_attribs = 0;
     // Its block's entities are drawn in its place (extended reading).

@@ -22,6 +22,7 @@ public:
     // The nearer end; on a tie the second one.
     void closest_vertex(const Point3D& p, Point3D& out) const override;
     const char* class_name() const override { return "Line_"; }
+    bool keeps_only_numbers() const override;
 
     Point3D p2;
 };
@@ -41,6 +42,7 @@ public:
     // Points on the circle count as inside.
     bool is_point_inside_object2D(const Point3D& p) const override;
     const char* class_name() const override { return "Circle_"; }
+    bool keeps_only_numbers() const override;
 
     double radius;
 };
@@ -65,6 +67,7 @@ public:
     // An arc encloses nothing.
     bool is_point_inside_object2D(const Point3D& p) const override;
     const char* class_name() const override { return "Arc_"; }
+    bool keeps_only_numbers() const override;
 
     double angle1;
     double angle2;

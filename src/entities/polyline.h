@@ -45,6 +45,7 @@ public:
     // Even-odd rule; left and bottom edges count as inside.
     bool is_point_inside_object2D(const Point3D& p) const override;
     const char* class_name() const override { return "Polyline_"; }
+    bool keeps_only_numbers() const override;
 
     // Signed area in the x-y plane: positive counter-clockwise, 0 when open.
     double area2d() const;

@@ -60,28 +60,56 @@ bool hatch_read_back(const Hatch_& hatch)
 
 bool numbers_read_back(const DXF_Entity& entity)
 {
-    if (const auto* polyline = dynamic_cast<const Polyline_*>(&entity))
-        return polyline_read_back(*polyline);
-    if (const auto* text = dynamic_cast<const Text_*>(&entity))
-        return text_read_back(*text);
-    if (const auto* insert = dynamic_cast<const Insert_*>(&entity)) {
-        for (const auto& attribute : insert->attribs)
-            if (attribute && !text_read_back(*attribute))
-                return false;
-        return is_number(insert->p1);
-    }
-    if (const auto* arc = dynamic_cast<const Arc_*>(&entity))
-        return is_number(arc->p1) && !std::isnan(arc->radius) && !std::isnan(arc->angle1) &&
-               !std::isnan(arc->angle2);
-    if (const auto* circle = dynamic_cast<const Circle_*>(&entity))
-        return is_number(circle->p1) && !std::isnan(circle->radius);
-    if (const auto* line = dynamic_cast<const Line_*>(&entity))
-        return is_number(line->p1) && is_number(line->p2);
-    if (const auto* point = dynamic_cast<const Point_*>(&entity))
-        return is_number(point->p1);
-    if (const auto* hatch = dynamic_cast<const Hatch_*>(&entity))
-        return hatch_read_back(*hatch);
-    if (const auto* xline = dynamic_cast<const Xline_*>(&entity))
-        return is_number(xline->base) && is_number(xline->direction);
-    return true;
+    return entity.keeps_only_numbers();
+}
+
+// One check per class, called for every entity filed: a virtual call, not a
+// chain of casts.
+
+bool Point_::keeps_only_numbers() const
+{
+    return is_number(p1);
+}
+
+bool Line_::keeps_only_numbers() const
+{
+    return is_number(p1) && is_number(p2);
+}
+
+bool Circle_::keeps_only_numbers() const
+{
+    return is_number(p1) && !std::isnan(radius);
+}
+
+bool Arc_::keeps_only_numbers() const
+{
+    return is_number(p1) && !std::isnan(radius) && !std::isnan(angle1) && !std::isnan(angle2);
+}
+
+bool Text_::keeps_only_numbers() const
+{
+    return text_read_back(*this);
+}
+
+bool Insert_::keeps_only_numbers() const
+{
+    for (const auto& attribute : attribs)
+        if (attribute && !text_read_back(*attribute))
+            return false;
+    return is_number(p1);
+}
+
+bool Polyline_::keeps_only_numbers() const
+{
+    return polyline_read_back(*this);
+}
+
+bool Hatch_::keeps_only_numbers() const
+{
+    return hatch_read_back(*this);
+}
+
+bool Xline_::keeps_only_numbers() const
+{
+    return is_number(base) && is_number(direction);
 }

@@ -25,6 +25,7 @@ public:
     std::string details() const override;
     void max_min_extents(Point3D& emax, Point3D& emin) const override;
     const char* class_name() const override { return "Text_"; }
+    bool keeps_only_numbers() const override;
 
     double height;
     std::string textstr;

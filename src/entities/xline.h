@@ -22,6 +22,7 @@ public:
     double closest_vertex_square_distance_2D(const Point3D& p) const override;
     void closest_vertex(const Point3D& p, Point3D& out) const override;
     const char* class_name() const override { return "Xline_"; }
+    bool keeps_only_numbers() const override;
 
     Point3D base;
     Point3D direction;

@@ -128,10 +128,15 @@ std::unique_ptr<const Text_placement> DXF_Reader::text_placement(const abstract_
 
 std::string DXF_Reader::text_code_page() const
 {
-    // From R2007 (AC1021) on, texts are UTF-8, which the default rule reads.
-    if (file_version_ >= "AC1021")
-        return {};
-    return iconv_name_of_code_page(file_code_page_);
+    Code_page_memo& memo = code_page_memo_;
+    if (!memo.known || memo.version != file_version_ || memo.code_page != file_code_page_) {
+        memo.version = file_version_;
+        memo.code_page = file_code_page_;
+        // From R2007 (AC1021) on, texts are UTF-8, which the default rule reads.
+        memo.text_code_page = file_version_ >= "AC1021" ? std::string() : iconv_name_of_code_page(file_code_page_);
+        memo.known = true;
+    }
+    return memo.text_code_page;
 }
 
 std::string DXF_Reader::shown_name(std::string_view bytes) const

@@ -10,6 +10,8 @@
 #include "entities/readable_numbers.h"
 #include "entities/insert.h"
 
+#include <typeinfo>
+
 namespace {
 
 constexpr std::int32_t missing_layer_colour = 7;
@@ -112,7 +114,10 @@ void DXF_Reader::apply_extended_colour(DXF_Entity& entity, bool by_layer, std::i
     if (rgb == 0xFFFFFF && entity.colinx == 7)
         rgb = no_true_colour;
     entity.colour = rgb >= 0 ? true_colour_screen(rgb) : aci_screen_colour(entity.colinx);
-    if (auto* insert = dynamic_cast<Insert_*>(&entity)) {
+    // typeid, not a cast: this runs for every entity, and Insert_ has no
+    // subclasses.
+    if (typeid(entity) == typeid(Insert_)) {
+        auto* insert = static_cast<Insert_*>(&entity);
         for (int i = 0; i < insert->num_attribs; ++i) {
             Attrib_& attribute = *insert->attribs[static_cast<std::size_t>(i)];
             attribute.colour = aci_screen_colour(attribute.colinx);

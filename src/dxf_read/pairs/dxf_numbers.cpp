@@ -68,7 +68,20 @@ double scale_by_power_of_ten(std::uint64_t mantissa, int exponent)
 
 } // namespace
 
-bool parse_dxf_real(std::string_view text, double& value)
+namespace {
+
+// A text that follows the real rule, taken apart: its significant digits
+// (at most 19) as an integer, the decimal exponent of the last kept digit,
+// and whether a non-zero digit was left out.
+struct Decimal_text {
+    bool negative = false;
+    std::uint64_t mantissa = 0;
+    int exponent = 0;
+    bool digits_dropped = false;
+    std::size_t number_start = 0; // past blanks and sign
+};
+
+bool split_real_text(std::string_view text, Decimal_text& split)
 {
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -76,12 +89,12 @@ bool parse_dxf_real(std::string_view text, double& value)
         ++i;
     if (i == n)
         return false;
-    bool negative = false;
     if (text[i] == '-' || text[i] == '+') {
-        negative = text[i] == '-';
+        split.negative = text[i] == '-';
         if (++i == n)
             return false;
     }
+    split.number_start = i;
 
     // Significant digits go into a 64-bit mantissa; the decimal exponent of
     // its last digit is kept apart, so no digit is rounded before scaling.
@@ -96,8 +109,10 @@ bool parse_dxf_real(std::string_view text, double& value)
             mantissa = mantissa * 10 + digit;
             if (mantissa != 0)
                 ++kept_digits;
-        } else if (exponent < exponent_limit) {
-            ++exponent;
+        } else {
+            split.digits_dropped = split.digits_dropped || digit != 0;
+            if (exponent < exponent_limit)
+                ++exponent;
         }
     }
     if (i < n && text[i] == '.') {
@@ -113,6 +128,8 @@ bool parse_dxf_real(std::string_view text, double& value)
                     ++kept_digits;
                 if (exponent > -exponent_limit)
                     --exponent;
+            } else {
+                split.digits_dropped = split.digits_dropped || digit != 0;
             }
         }
     }
@@ -137,87 +154,52 @@ bool parse_dxf_real(std::string_view text, double& value)
     }
     if (i != n)
         return false;
-
-    const double magnitude = mantissa == 0 ? 0.0 : scale_by_power_of_ten(mantissa, exponent);
-    value = negative ? -magnitude : magnitude;
+    split.mantissa = mantissa;
+    split.exponent = exponent;
     return true;
 }
 
-namespace {
-
-bool is_digit(char c)
+bool is_exactly_scalable(const Decimal_text& split)
 {
-    return c >= '0' && c <= '9';
-}
-
-// Where the digits of a text that follows the real rule start (past blanks
-// and sign), and whether any mantissa digit is written; npos when the text
-// breaks the rule.
-struct Real_text {
-    std::size_t number_start = std::string_view::npos;
-    bool negative = false;
-    bool has_mantissa_digits = false;
-};
-
-Real_text scan_real_text(std::string_view text)
-{
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n && text[i] == ' ')
-        ++i;
-    Real_text scanned;
-    if (i < n && (text[i] == '-' || text[i] == '+')) {
-        scanned.negative = text[i] == '-';
-        ++i;
-    }
-    if (i == n)
-        return {};
-    const std::size_t number_start = i;
-    for (; i < n && is_digit(text[i]); ++i)
-        scanned.has_mantissa_digits = true;
-    if (i < n && text[i] == '.') {
-        if (++i == n)
-            return {};
-        for (; i < n && is_digit(text[i]); ++i)
-            scanned.has_mantissa_digits = true;
-    }
-    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-        if (++i < n && (text[i] == '-' || text[i] == '+'))
-            ++i;
-        if (i == n)
-            return {};
-        for (; i < n; ++i) {
-            if (!is_digit(text[i]))
-                return {};
-        }
-    }
-    if (i != n)
-        return {};
-    scanned.number_start = number_start;
-    return scanned;
+    return !split.digits_dropped && split.mantissa <= max_exact_mantissa &&
+           split.exponent >= -max_exact_power && split.exponent <= max_exact_power;
 }
 
 } // namespace
 
+bool parse_dxf_real(std::string_view text, double& value)
+{
+    Decimal_text split;
+    if (!split_real_text(text, split))
+        return false;
+    const double magnitude = split.mantissa == 0 ? 0.0 : scale_by_power_of_ten(split.mantissa, split.exponent);
+    value = split.negative ? -magnitude : magnitude;
+    return true;
+}
+
 bool parse_nearest_real(std::string_view text, double& value)
 {
-    const Real_text scanned = scan_real_text(text);
-    if (scanned.number_start == std::string_view::npos)
+    Decimal_text split;
+    if (!split_real_text(text, split))
         return false;
     double magnitude = 0;
-    if (scanned.has_mantissa_digits) {
-        const char* first = text.data() + scanned.number_start;
+    if (split.mantissa == 0) {
+        magnitude = 0;
+    } else if (is_exactly_scalable(split)) {
+        // Every digit kept and both operands exact: one rounding, the nearest.
+        magnitude = scale_by_power_of_ten(split.mantissa, split.exponent);
+    } else {
+        const char* first = text.data() + split.number_start;
         const auto [end, error] = std::from_chars(first, text.data() + text.size(), magnitude);
         if (error == std::errc::result_out_of_range) {
             // Beyond the doubles: the written rule tells which way.
-            double estimate = 0;
-            parse_dxf_real(text.substr(scanned.number_start), estimate);
+            const double estimate = scale_by_power_of_ten(split.mantissa, split.exponent);
             magnitude = estimate > 1 ? std::numeric_limits<double>::infinity() : 0.0;
         } else if (error != std::errc{} || end != text.data() + text.size()) {
             return false;
         }
     }
-    value = scanned.negative ? -magnitude : magnitude;
+    value = split.negative ? -magnitude : magnitude;
     return true;
 }
 

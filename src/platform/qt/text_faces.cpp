@@ -111,9 +111,12 @@ const Text_face& Text_faces::face(std::string_view font_name)
     font.setBold(bold);
     font.setItalic(italic);
     font.setStyleHint(QFont::SansSerif);
-    // CAD sets letters by their advance widths alone: shape fonts know no
-    // kerning, and TrueType text is not kerned either.
-    font.setKerning(false);
+    const bool shape_font = !is_truetype_font_name(font_name);
+    if (shape_font) {
+        // Shape fonts know neither kerning nor ligatures.
+        font.setKerning(false);
+        font.setStyleStrategy(QFont::PreferNoShaping);
+    }
     // Unhinted, advances are the font's design widths scaled, never rounded
     // to whole pixels of the reference size.
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -128,13 +131,81 @@ const Text_face& Text_faces::face(std::string_view font_name)
     face.font = font;
     face.family = matched;
     face.em_pixels = reference_em_pixels;
+    face.sets_letters_alone = shape_font;
     face.cap_pixels = design_cap_height(font);
     return faces_.emplace(key, face).first->second;
 }
 
+namespace {
+
+// The next code point of a UTF-8 text, or -1 for a malformed sequence.
+long next_code_point(std::string_view utf8, std::size_t& i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
+    const unsigned char lead = byte(i++);
+    if (lead < 0x80)
+        return lead;
+    int continuation = 0;
+    long code = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        continuation = 1;
+        code = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        continuation = 2;
+        code = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        continuation = 3;
+        code = lead & 0x07;
+    } else {
+        return -1;
+    }
+    for (; continuation > 0; --continuation) {
+        if (i == utf8.size() || (byte(i) & 0xC0) != 0x80)
+            return -1;
+        code = (code << 6) | (byte(i++) & 0x3F);
+    }
+    return code;
+}
+
+// Latin, Greek and Cyrillic letters set alone; combining marks and other
+// scripts need the full layout.
+bool is_set_alone(long code, char32_t table_size)
+{
+    return code >= 0x20 && code < static_cast<long>(table_size) && !(code >= 0x0300 && code < 0x0370);
+}
+
+} // namespace
+
 double Qt_text_measure::advance(std::string_view font_name, std::string_view utf8)
 {
+    const std::lock_guard lock(mutex_);
     const Text_face& face = faces_.face(font_name);
+    if (face.sets_letters_alone) {
+        Letter_advances& letters = letters_[std::string(font_name)];
+        if (letters.empty())
+            letters.assign(letter_table_size, -1.0);
+        const double summed = summed_advance(face, letters, utf8);
+        if (summed >= 0)
+            return summed;
+    }
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     return QFontMetricsF(face.font).horizontalAdvance(text) * face.stretch / face.cap_pixels;
+}
+
+double Qt_text_measure::summed_advance(const Text_face& face, Letter_advances& letters,
+                                       std::string_view utf8) const
+{
+    double total = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const long code = next_code_point(utf8, i);
+        if (!is_set_alone(code, letter_table_size))
+            return -1;
+        double& letter = letters[static_cast<std::size_t>(code)];
+        if (letter < 0) {
+            const QString one(QChar(static_cast<char16_t>(code)));
+            letter = QFontMetricsF(face.font).horizontalAdvance(one) * face.stretch / face.cap_pixels;
+        }
+        total += letter;
+    }
+    return total;
 }

@@ -5,9 +5,11 @@
 #include <QFont>
 #include <QString>
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // The face a text style's font name draws with, made at a reference size,
 // with the measures that scale it to a cap height.
@@ -17,6 +19,9 @@ struct Text_face {
     double cap_pixels = 1; // the capital letters' height at the reference size
     double em_pixels = 1;  // the reference size
     double stretch = 1;    // widening applied along the baseline
+    // Letters set by their own advances, without kerning or shaping, as
+    // shape fonts set them: a text's width is the sum of its letters'.
+    bool sets_letters_alone = false;
 };
 
 // Text faces by font name: TrueType names through a table of the usual CAD
@@ -36,11 +41,23 @@ private:
 // The family a font name asks for, before the system's matching.
 QString requested_family(std::string_view font_name, bool& bold, bool& italic);
 
-// Text widths measured with the faces above.
+// Text widths measured with the faces above. Faces that set letters alone
+// are measured from a table of letter advances: a big drawing has hundreds
+// of thousands of texts, and laying out each one costs far more. Safe to
+// call from several threads.
 class Qt_text_measure : public Text_measure {
 public:
     double advance(std::string_view font_name, std::string_view utf8) override;
 
 private:
+    // Advances of the code points below letter_table_size, in cap heights;
+    // negative until measured.
+    using Letter_advances = std::vector<double>;
+    static constexpr char32_t letter_table_size = 0x0483;
+
+    double summed_advance(const Text_face& face, Letter_advances& letters, std::string_view utf8) const;
+
+    std::mutex mutex_;
     Text_faces faces_;
+    std::unordered_map<std::string, Letter_advances> letters_;
 };

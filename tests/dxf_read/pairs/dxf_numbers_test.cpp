@@ -234,6 +234,16 @@ TEST(DxfNearestReal, GivesTheNearestDoubleOnHardTexts)
         "-0.0",
         "1e999",
         "-1e-999",
+        // Around the exact shortcut: 2^53 and one past it, the edge powers,
+        // and digits past the 19th that are or are not zero.
+        "9007199254740992e22",
+        "9007199254740993e-3",
+        "4.35e-22",
+        "12345678901234567890",
+        "1.50000000000000000000000000001",
+        "1.500000000000000000000000000000",
+        "0.000123",
+        "-1234.5678",
     };
     for (const char* text : texts) {
         double value = 0;

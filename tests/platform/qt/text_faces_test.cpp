@@ -72,6 +72,22 @@ TEST(TextFaces, FontNamesPickPackagedFaces)
     EXPECT_NEAR(measure.advance("txt", "HHHH") / 4, 1.0, 0.1);
 }
 
+TEST(TextFaces, ShapeFontTextIsAsWideAsItsLettersLaidOut)
+{
+    // The letter table must give what the full layout of the face gives,
+    // pairs that other faces kern and ligatures included.
+    Text_faces faces;
+    const Text_face& face = faces.face("simplex.shx");
+    Qt_text_measure measure;
+    for (const char* shown : {"Hello World", "AVAV To Wa", "fi fl ffi", "\xc3\x98" "25 \xc2\xb1" "0.1 \xc2\xb0" "C",
+                              "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", "\xce\x91\xce\x92\xce\x93"}) {
+        SCOPED_TRACE(shown);
+        const double laid_out =
+            QFontMetricsF(face.font).horizontalAdvance(QString::fromUtf8(shown)) * face.stretch / face.cap_pixels;
+        EXPECT_NEAR(measure.advance("simplex.shx", shown), laid_out, 1e-9 * laid_out);
+    }
+}
+
 TEST(TextFaces, BaselineOfHSitsOnTheInsertionPoint)
 {
     const Installed_measure installed;
