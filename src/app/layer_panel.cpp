@@ -108,7 +108,7 @@ void Layer_panel::show_layers(const DXF_Object* drawing)
     layers_.clear();
     if (drawing) {
         for (const auto& layer : drawing->layer_lists()) {
-            auto* item = new QListWidgetItem(QString::fromStdString(display_text(layer->name)), layer_list);
+            auto* item = new QListWidgetItem(QString::fromStdString(display_text(shown_layer_name(*layer))), layer_list);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             item->setCheckState(layer->shown ? Qt::Checked : Qt::Unchecked);
             if (layer->hidden_in_file())

@@ -93,8 +93,12 @@ void Cli_session::choose_layers(const std::vector<std::string>& names, bool all_
 
 bool Cli_session::layer_chosen(const DXF_Layer& layer) const
 {
-    return chosen_names_.empty() ||
-           std::find(chosen_names_.begin(), chosen_names_.end(), layer.name) != chosen_names_.end();
+    // A name is given as the file has it or as it is shown (a code page's
+    // name as UTF-8).
+    const auto chosen = [this](const std::string& name) {
+        return std::find(chosen_names_.begin(), chosen_names_.end(), name) != chosen_names_.end();
+    };
+    return chosen_names_.empty() || chosen(layer.name) || chosen(shown_layer_name(layer));
 }
 
 std::vector<Listing_entry> Cli_session::listing() const

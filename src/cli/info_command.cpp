@@ -143,7 +143,7 @@ void print_json_report(std::ostream& out, const Cli_session& session)
     json layers = json::array();
     for (const Listing_entry& entry : session.listing()) {
         if (entry.layer != nullptr) {
-            layers.push_back({{"name", display_text(entry.layer->name)},
+            layers.push_back({{"name", display_text(shown_layer_name(*entry.layer))},
                               {"colour", entry.layer->layer_colour},
                               {"lists", json::array()}});
             if (!loaded.classic)
@@ -204,7 +204,7 @@ void print_text_report(const Cli_session& session, bool all_read)
     std::cout << "Drawing: " << (loaded.drawing ? terminal_line(loaded.drawing->name) : "") << '\n';
     for (const Listing_entry& entry : session.listing()) {
         if (entry.layer != nullptr) {
-            std::cout << "  Layer " << terminal_line(entry.layer->name) << " (colour "
+            std::cout << "  Layer " << terminal_line(shown_layer_name(*entry.layer)) << " (colour "
                       << entry.layer->layer_colour << (entry.layer->shown ? ")\n" : ", hidden)\n");
         } else if (entry.list != nullptr) {
             const Entity_List& list = *entry.list;

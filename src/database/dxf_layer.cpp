@@ -1,6 +1,7 @@
 #include "database/dxf_layer.h"
 
 #include "entities/entity.h"
+#include "entities/text.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -29,6 +30,11 @@ std::string lower_case_list_name(std::string_view name)
     for (char& c : lowered)
         c = lower_ascii(c);
     return lowered;
+}
+
+std::string shown_layer_name(const DXF_Layer& layer)
+{
+    return layer.name_code_page ? name_with_escapes_shown(layer.name, *layer.name_code_page) : layer.name;
 }
 
 DXF_Layer::DXF_Layer(std::string layer_name) : name(std::move(layer_name))

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,12 @@ class DXF_Entity;
 bool list_names_equal(std::string_view a, std::string_view b);
 // The name as list_names_equal sees it: ASCII letters lower-cased.
 std::string lower_case_list_name(std::string_view name);
+
+// The layer's name as shown (lists, messages, info): with a code page, its
+// bytes read in it and its \U+ and \M+ escapes as their characters (see
+// name_with_escapes_shown); without, the bytes themselves, which every place
+// that shows them reads by the default display rule.
+std::string shown_layer_name(const DXF_Layer& layer);
 
 // Live layers; raised by each construction, lowered by each destruction.
 extern std::int32_t layers_in_memory;
@@ -91,6 +98,11 @@ public:
     Line_style line_style;
     // Off (negative colour) or frozen: hidden by the file itself.
     bool hidden_in_file() const { return layer_colour < 0 || frozen; }
+    // The code page the name's bytes are in (a conversion library name, as
+    // for texts; empty for the default display rule), set by the extended
+    // reading only. The name keeps its bytes, so a saved file names the
+    // layer as the read one did.
+    std::optional<std::string> name_code_page;
 
 private:
     Entity_List& make_list(std::string_view list_name);

@@ -199,7 +199,7 @@ void DXF_Object::copy_to_strings(std::vector<Listing_entry>& strings) const
 {
     strings.push_back({name, nullptr, nullptr});
     for (const auto& each_layer : layer_lists_) {
-        strings.push_back({"  " + each_layer->name, each_layer.get(), nullptr});
+        strings.push_back({"  " + shown_layer_name(*each_layer), each_layer.get(), nullptr});
         for (const auto& list : each_layer->entity_lists())
             strings.push_back({"    " + list->name, nullptr, list.get()});
     }

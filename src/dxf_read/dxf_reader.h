@@ -357,6 +357,9 @@ private:
     const Text_style& text_style(std::string_view name) const;
     // The code page of the file's texts (see Text_placement::code_page).
     std::string text_code_page() const;
+    // A name from the file (a block's, a style's) as messages show it: read
+    // in the file's code page, as its texts are.
+    std::string shown_name(std::string_view bytes) const;
     // The placement of a TEXT (or, with `attribute`, an ATTRIB) as staged.
     std::unique_ptr<const Text_placement> text_placement(const abstract_entity& staged, bool attribute) const;
     // Moves an attribute read in its plane into the world and places it.

@@ -39,8 +39,10 @@ int DXF_Reader::add_layer(std::string_view layer_name)
     const int index = static_cast<int>(layers_.size());
     layers_.push_back(std::make_unique<DXF_Layer>(std::string(layer_name)));
     // Until its table entry gives one, a layer has the drawing's lineweight.
-    if (!options_.classic)
+    if (!options_.classic) {
         layers_.back()->line_style.lineweight = default_lineweight_;
+        layers_.back()->name_code_page = text_code_page();
+    }
     first_layer_index_.add(layer_name, index, names_of(layers_));
     return index;
 }

@@ -167,6 +167,25 @@ bool append_percent_code(std::string_view text, std::size_t& i, std::string& sho
 
 } // namespace
 
+std::string name_with_escapes_shown(std::string_view bytes, const std::string& code_page)
+{
+    const std::string name = text_in_code_page(bytes, code_page);
+    std::string shown;
+    shown.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (const int code = unicode_escape(name, i); code >= 0) {
+            append_utf8(shown, static_cast<char32_t>(code));
+            i += 6;
+        } else if (const std::string character = multibyte_escape(name, i); !character.empty()) {
+            shown += character;
+            i += 7;
+        } else {
+            shown += name[i];
+        }
+    }
+    return shown;
+}
+
 std::string text_with_codes_shown(std::string_view bytes, const std::string& code_page)
 {
     const std::string text = text_in_code_page(bytes, code_page);

@@ -61,6 +61,11 @@ protected:
 // With a code page (as Text_placement names it) the bytes are read in it.
 std::string text_with_codes_shown(std::string_view bytes, const std::string& code_page = std::string());
 
+// A name (a layer's, a block's) as shown: valid UTF-8, its bytes read in the
+// code page, its \U+XXXX and \M+nXXXX escapes (how files before R2007 write
+// characters their code page lacks) as their characters; nothing else.
+std::string name_with_escapes_shown(std::string_view bytes, const std::string& code_page);
+
 // The text as shown in parts, between the switches %%u, %%o and %%k, each
 // with the lines switched on for it.
 struct Shown_part {

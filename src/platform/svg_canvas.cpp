@@ -380,7 +380,12 @@ void Svg_canvas::text_framed(const Text_frame& frame, std::string_view font_name
     }
     element_ += ")\" font-family=\"";
     append_xml_text(element_, face.family);
-    element_ += "\" font-size=\"1\" fill=\"";
+    element_ += "\" font-size=\"1\"";
+    if (face.bold)
+        element_ += " font-weight=\"bold\"";
+    if (face.italic)
+        element_ += " font-style=\"italic\"";
+    element_ += " fill=\"";
     append_colour(element_, font_colour_);
     element_ += "\" stroke=\"none\" xml:space=\"preserve\">";
     append_xml_text(element_, utf8);

@@ -22,6 +22,9 @@ struct Svg_text_face {
     std::string family = "DejaVu Sans";
     double cap_per_em = 0.73;
     double stretch = 1;
+    // From MTEXT's \f codes and the font names of bold or italic faces.
+    bool bold = false;
+    bool italic = false;
 };
 
 // Fonts and their measures come from the platform; the SVG only names them.

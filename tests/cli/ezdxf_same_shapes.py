@@ -90,14 +90,17 @@ def check_file(cli, source):
             if points:
                 chains[e.dxf.layer].append(points)
         elif e.dxftype() == "TEXT":
-            texts[e.dxf.layer][e.dxf.text] += 1
+            # A paragraph wrapped at the MTEXT's width is several lines of
+            # ours: its words are what must all be there.
+            texts[e.dxf.layer].update(e.dxf.text.split())
     problems = []
     for e in wanted:
         layer = e.dxf.layer
         if e.dxftype() == "MTEXT":
             for line in e.plain_text(split=True, fast=False):
                 line = line.replace("\u00a0", " ")
-                if line.strip() and texts[layer][line] == 0:
+                words = collections.Counter(line.split())
+                if any(texts[layer][word] < count for word, count in words.items()):
                     problems.append(f"MTEXT line {line!r} on {layer} not found")
             continue
         coarse = flattened(e, 1e-3)

@@ -179,7 +179,7 @@ void DXF_Reader::cut_expansion()
 void DXF_Reader::report_missing_block(const std::string& name)
 {
     if (missing_blocks_reported_.insert(name).second)
-        warn("Missing block " + name);
+        warn("Missing block " + shown_name(name));
 }
 
 void DXF_Reader::expand_reference(const Block_reference& reference, int block_index,
@@ -195,13 +195,13 @@ void DXF_Reader::expand_reference(const Block_reference& reference, int block_in
     Block_definition& block = blocks_.at(block_index);
     if (block.expanding) {
         if (!block.loop_reported)
-            warn("Block " + block.name + " inserts itself");
+            warn("Block " + shown_name(block.name) + " inserts itself");
         block.loop_reported = true;
         return;
     }
     if (depth >= max_block_depth) {
         if (!depth_reported_)
-            warn("Blocks nested deeper than " + std::to_string(max_block_depth) + " cut at " + block.name);
+            warn("Blocks nested deeper than " + std::to_string(max_block_depth) + " cut at " + shown_name(block.name));
         depth_reported_ = true;
         return;
     }

@@ -139,6 +139,11 @@ std::string DXF_Reader::text_code_page() const
     return memo.text_code_page;
 }
 
+std::string DXF_Reader::shown_name(std::string_view bytes) const
+{
+    return options_.classic ? std::string(bytes) : name_with_escapes_shown(bytes, text_code_page());
+}
+
 void DXF_Reader::place_attribute(Attrib_& attribute, const abstract_entity& staged) const
 {
     attribute.p1 = Object_coordinates(staged.extrusion).to_world(staged.points[0]);

@@ -99,7 +99,7 @@ void DXF_Reader::settle_layers_made_for_entities()
     by_layer_on_made_layers_.clear();
     for (const int index : missing_layers_to_tell_)
         if (layers_made_for_entities_.count(index) == 1)
-            report("Missing layer " + layers_[static_cast<std::size_t>(index)]->name);
+            report("Missing layer " + shown_layer_name(*layers_[static_cast<std::size_t>(index)]));
     missing_layers_to_tell_.clear();
 }
 

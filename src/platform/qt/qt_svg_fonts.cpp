@@ -36,5 +36,6 @@ int Qt_svg_fonts::text_width(Font_face face, int height, std::string_view utf8)
 Svg_text_face Qt_svg_fonts::text_face(std::string_view font_name)
 {
     const Text_face& face = text_faces_.face(font_name);
-    return Svg_text_face{face.family.toStdString(), face.cap_pixels / face.em_pixels, face.stretch};
+    return Svg_text_face{face.family.toStdString(), face.cap_pixels / face.em_pixels, face.stretch,
+                         face.font.bold(), face.font.italic()};
 }

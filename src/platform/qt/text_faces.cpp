@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QRawFont>
 
 #include <algorithm>
 #include <array>
@@ -62,6 +63,20 @@ std::string file_stem(std::string_view font_name)
     return stem;
 }
 
+// The cap height at the reference size, as the font designs it: a font's
+// metrics come rounded to whole pixels of the size asked, so they are read
+// at one pixel per design unit and scaled down. (Rounded at the reference
+// size, the cap height of DejaVu Sans is 0.2 % high, enough to wrap an MTEXT
+// line that just fits its width.)
+double design_cap_height(const QFont& font)
+{
+    QFont design = font;
+    const double units = QRawFont::fromFont(font).unitsPerEm();
+    design.setPixelSize(units >= 16 && units <= 16384 ? static_cast<int>(units) : 2048);
+    const double cap = QFontMetricsF(design).capHeight() * reference_em_pixels / design.pixelSize();
+    return cap > 0 ? cap : 0.7 * reference_em_pixels;
+}
+
 } // namespace
 
 QString requested_family(std::string_view font_name, bool& bold, bool& italic)
@@ -102,6 +117,9 @@ const Text_face& Text_faces::face(std::string_view font_name)
         font.setKerning(false);
         font.setStyleStrategy(QFont::PreferNoShaping);
     }
+    // Unhinted, advances are the font's design widths scaled, never rounded
+    // to whole pixels of the reference size.
+    font.setHintingPreference(QFont::PreferNoHinting);
     QString matched = QFontInfo(font).family();
     // A name the system does not know (its matching then picks any face)
     // falls back to the plain sans face.
@@ -114,8 +132,7 @@ const Text_face& Text_faces::face(std::string_view font_name)
     face.family = matched;
     face.em_pixels = reference_em_pixels;
     face.sets_letters_alone = shape_font;
-    const double cap = QFontMetricsF(font).capHeight();
-    face.cap_pixels = cap > 0 ? cap : 0.7 * reference_em_pixels;
+    face.cap_pixels = design_cap_height(font);
     return faces_.emplace(key, face).first->second;
 }
 

@@ -274,6 +274,58 @@ TEST(LaterText, OlderFilesShowTextsInTheirCodePage)
     }
 }
 
+TEST(LaterText, LayerAndBlockNamesAreShownInTheFilesCodePageAndKeepTheirBytes)
+{
+    // Names in the code page, and a \U+ escape for a character the page
+    // lacks (as files before R2007 write them).
+    const struct {
+        const char* version;
+        const char* code_page;
+        std::string bytes;
+        const char* shown;
+    } cases[] = {
+        {"AC1015", "ANSI_1251", "\xd1\xeb\xee\xe9\\U+03A9", "СлойΩ"},
+        {"AC1015", "ANSI_932", "\x90\x7d\x96\xca", "図面"},
+        {"AC1018", "ANSI_936", "\xcd\xbc\xb2\xe3", "图层"},
+        {"AC1032", "ANSI_1251", "\xd0\xa1\xd0\xbb\xd0\xbe\xd0\xb9", "Слой"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code_page);
+        const std::string file =
+            dxf_text({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, c.version}, {9, "$DWGCODEPAGE"},
+                      {3, c.code_page}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"},
+                      {2, "LAYER"}, {0, "LAYER"}, {2, c.bytes}, {62, "1"}, {0, "ENDTAB"}, {0, "ENDSEC"},
+                      {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, c.bytes}, {10, "0"}, {20, "0"},
+                      {11, "1"}, {21, "1"}, {0, "INSERT"}, {8, c.bytes}, {2, c.bytes}, {10, "0"}, {20, "0"},
+                      {0, "ENDSEC"}, {0, "EOF"}});
+        const Read_result r(file);
+        ASSERT_EQ(r.layers.size(), 1u);
+        EXPECT_EQ(r.layers[0]->name, c.bytes); // kept as read, so saved as read
+        EXPECT_EQ(shown_layer_name(*r.layers[0]), c.shown);
+        EXPECT_NE(std::find(r.messages.begin(), r.messages.end(), std::string("Missing block ") + c.shown),
+                  r.messages.end());
+        // The classic reading shows the bytes by the default rule, as ever.
+        const Read_result classic(file, {}, classic_reading);
+        ASSERT_FALSE(classic.layers.empty());
+        EXPECT_EQ(shown_layer_name(*classic.layers[0]), c.bytes);
+    }
+}
+
+TEST(LaterText, MtextMixingCodePageBytesWithEscapesShowsBoth)
+{
+    // Windows-1252 bytes (the default page) beside \U+ escapes and codes
+    // the MTEXT reading turns into characters: the bytes are read first.
+    const Read_result r(drawing(dxf_text({{0, "MTEXT"}, {8, "A"}, {40, "1"},
+                                          {1, "25\xb0" "C\\~\\U+00B1\\~%%d 1\xb5m \\U+2300"}})));
+    std::string shown;
+    for (const auto& entity : r.entities("A", "Text_")) {
+        const auto& text = dynamic_cast<const Text_&>(*entity);
+        shown += text_with_codes_shown(text.textstr, text.placement->code_page);
+    }
+    // A hard space is drawn as a space (the line just never breaks there).
+    EXPECT_EQ(shown, "25°C ± ° 1µm ⌀");
+}
+
 TEST(LaterText, MtextRunsCarryTheirFormat)
 {
     const Read_result r(drawing(dxf_text({{0, "MTEXT"},

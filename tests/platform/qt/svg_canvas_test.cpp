@@ -254,4 +254,25 @@ TEST(Svg_canvas, TextSitsInItsCellAsOnTheRasterWithTheBrushBehindIt)
     }
 }
 
+TEST(Svg_canvas, FramedTextsNameTheBoldOrItalicFaceTheRasterDrawsWith)
+{
+    // "|b1" and "|i1" are how MTEXT's \f code asks for bold and italic.
+    const struct {
+        const char* font;
+        bool bold;
+        bool italic;
+    } cases[] = {{"arial.ttf", false, false}, {"arial.ttf|b1", true, false}, {"arial.ttf|i1", false, true},
+                 {"arialbi.ttf", true, true}};
+    for (const auto& c : cases) {
+        const std::string svg = svg_text([&](Canvas& canvas) {
+            canvas.set_font_colour(red);
+            canvas.text_framed(Text_frame{2, 40, 10, 0, 0, -10}, c.font, "WMW");
+        });
+        SCOPED_TRACE(svg);
+        EXPECT_EQ(svg.find("font-family=\"Liberation Sans\"") != std::string::npos, true);
+        EXPECT_EQ(svg.find("font-weight=\"bold\"") != std::string::npos, c.bold);
+        EXPECT_EQ(svg.find("font-style=\"italic\"") != std::string::npos, c.italic);
+    }
+}
+
 } // namespace
