@@ -81,8 +81,7 @@ bool DXF_Reader::read_block_entity(std::string_view type)
     if (reading_blocks_ && read_block_boundary(type))
         return true;
     // Dimensions of every kind are drawn by their blocks.
-    const bool dimension =
-        type == "DIMENSION" || type == "ARC_DIMENSION" || type == "LARGE_RADIAL_DIMENSION";
+    const bool dimension = type == "DIMENSION" || type == "ARC_DIMENSION" || type == "LARGE_RADIAL_DIMENSION";
     if (!dimension && type != "ACAD_TABLE")
         return false;
     if (!read_block_at_origin(type))
@@ -201,7 +200,8 @@ void DXF_Reader::expand_reference(const Block_reference& reference, int block_in
     }
     if (depth >= max_block_depth) {
         if (!depth_reported_)
-            warn("Blocks nested deeper than " + std::to_string(max_block_depth) + " cut at " + shown_name(block.name));
+            warn("Blocks nested deeper than " + std::to_string(max_block_depth) + " cut at " +
+                 shown_name(block.name));
         depth_reported_ = true;
         return;
     }
