@@ -15,8 +15,9 @@ std::optional<std::string> file_load_problem(const std::string& file_name)
     const int file = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0) {
         const int code = errno;
+        // A missing file keeps the form's own words.
         if (code == ENOENT)
-            return "File not found: " + shown;
+            return std::string("File not found");
         return "Cannot open " + shown + ": " + std::strerror(code);
     }
     struct stat info = {};

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-// Why a file named for loading cannot be read, in the words of the system and
-// with the name shown; nothing when it opens as a regular file. Names are the
+// Why a file named for loading cannot be read: "File not found" for a
+// missing one, otherwise the system's words with the name shown; nothing
+// when it opens as a regular file. Names are the
 // file system's bytes, which need not be valid UTF-8.
 std::optional<std::string> file_load_problem(const std::string& file_name);

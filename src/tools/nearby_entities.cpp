@@ -39,7 +39,8 @@ std::optional<std::vector<std::uint32_t>> entities_near(const Entity_List& list,
     if (window == nullptr)
         return std::nullopt;
     Probe_canvas probe(window->area);
-    const std::vector<std::uint32_t>* chosen = list.entities_to_visit(probe, window->map_fn, true);
+    std::vector<std::uint32_t> storage;
+    const std::vector<std::uint32_t>* chosen = list.entities_to_visit(probe, window->map_fn, true, storage);
     if (chosen == nullptr)
         return std::nullopt;
     return *chosen;

@@ -425,14 +425,15 @@ TEST_F(Main_window, LoadCommandsThatReadNothing)
     EXPECT_FALSE(form->data_loaded);
     EXPECT_TRUE(prompts.shown.empty());
 
-    // The system's reason, with the name.
+    // A missing file in the form's words; any other cause with the name and
+    // the system's reason.
     const std::string missing = (first.folder() / "missing.dxf").string();
     dialogs.open_answers.push_back(File_choice{missing, 1});
     dialogs.open_answers.push_back(File_choice{first.folder().string(), 1});
     form->LoadButton->click();
     form->LoadButton->click();
     EXPECT_EQ(prompts.texts(),
-              (std::vector<std::string>{"File not found: " + missing,
+              (std::vector<std::string>{"File not found",
                                         "Cannot open " + first.folder().string() + ": Is a directory"}));
     EXPECT_EQ(prompts.shown.at(0).kind, Scripted_prompts::Kind::plain);
     EXPECT_FALSE(form->data_loaded);
@@ -707,7 +708,7 @@ TEST_F(Main_window, FilesFromTheCommandLineOrADropLoadLikeLoadData)
     const std::string missing = (first.folder() / "missing.dxf").string();
     form->open_files({first.path_string(), missing, second.path_string()});
     settle();
-    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"File not found: " + missing});
+    EXPECT_EQ(prompts.texts(), std::vector<std::string>{"File not found"});
     EXPECT_EQ(what_is_shown(), by_load_data);
     prompts.shown.clear();
 
