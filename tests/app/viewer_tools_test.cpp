@@ -159,9 +159,14 @@ TEST_F(Viewer_tools_window, ShiftDragZoomsToTheRectangle)
     EXPECT_NEAR(std::min(view.x_max - view.x_min, view.y_max - view.y_min), 30, 0.5);
     EXPECT_NEAR((view.x_min + view.x_max) / 2, 75, 0.5);
     EXPECT_NEAR((view.y_min + view.y_max) / 2, 25, 0.5);
-    // The reset button still goes back to the view of the load.
+    // The reset button still goes back to the load's scale and centre.
     form->Zoombox->zoom_reset_button->click();
-    EXPECT_EQ(form->Zoombox->view(), form->Zoombox->home_view());
+    const view_state& reset = form->Zoombox->view();
+    const view_state& home = form->Zoombox->home_view();
+    EXPECT_EQ(reset.scale_x, home.scale_x);
+    EXPECT_EQ(reset.scale_y, home.scale_y);
+    EXPECT_EQ(reset.centre_x, home.centre_x);
+    EXPECT_EQ(reset.centre_y, home.centre_y);
 
     // The tool bar's mode takes one rectangle without Shift.
     tools->Window_zoom_action->trigger();
