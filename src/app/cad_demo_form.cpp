@@ -213,7 +213,7 @@ void TCAD_Demo_Form::build_file_menu()
     File_menu->addAction("&Save Data...\tCtrl+S", SaveButton, &QPushButton::click);
     File_menu->addSeparator();
 
-    Output = new Drawing_output(this, [this] {
+    Output = std::make_unique<Drawing_output>(this, [this] {
         Drawing_source source;
         source.paint = [this](Canvas& canvas, const Zoom_view& view, Area_size area, bool dark) {
             draw_selected_lists(canvas, view, area, dark);
@@ -285,6 +285,10 @@ TCAD_Demo_Form::~TCAD_Demo_Form()
     Zoombox->paint_box->paint_job_for = nullptr;
     Zoombox->OnPaint = nullptr;
     Zoombox->OnMouseMove = nullptr;
+    // The tools look at the form through events the closing window still
+    // sends to the drawing area.
+    if (Tools)
+        Zoombox->paint_box->removeEventFilter(Tools);
 }
 
 void TCAD_Demo_Form::set_tracking_form(TTrackingForm* tracking_form)

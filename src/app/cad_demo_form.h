@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,7 @@ public:
     // printing and pictures.
     QMenu* File_menu;
     Recent_files_menu* Recent_menu;
-    Drawing_output* Output;
+    std::unique_ptr<Drawing_output> Output;
 
     // Everything loaded so far: the drawing (or none), the extents of all
     // files loaded and the first file's viewport aspect ratio (kept and
