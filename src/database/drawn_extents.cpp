@@ -21,16 +21,7 @@ std::optional<World_box> drawn_extents(const std::vector<std::unique_ptr<DXF_Lay
         if (!layer->shown)
             continue;
         for (const auto& list : layer->entity_lists()) {
-            if (list->num_entities() == 0)
-                continue;
-            // A list holds one class: its own box serves unless the class
-            // measures what it shows itself (arcs, circles).
-            if (!list->entities().front()->measures_drawn_extents()) {
-                list->max_min_extents(box.max, box.min);
-                continue;
-            }
-            for (const auto& entity : list->entities())
-                entity->drawn_extents(box.max, box.min);
+            list->drawn_extents(box.max, box.min);
         }
     }
     if (!extents_usable(box.min, box.max))

@@ -44,7 +44,8 @@ const Polyline_* as_polyline(const DXF_Entity& entity)
 } // namespace
 
 Entity_List::Entity_List(std::string list_name)
-    : name(std::move(list_name)), box_max_(empty_box_max), box_min_(empty_box_min)
+    : name(std::move(list_name)), box_max_(empty_box_max), box_min_(empty_box_min), drawn_max_(empty_box_max),
+      drawn_min_(empty_box_min)
 {
     ++entity_lists_in_memory;
 }
@@ -60,6 +61,10 @@ void Entity_List::add_entity_to_list(std::unique_ptr<DXF_Entity> entity)
 {
     index_.reset();
     entity->max_min_extents(box_max_, box_min_);
+    if (measures_drawn_box_ && entity->measures_drawn_extents())
+        entity->drawn_extents(drawn_max_, drawn_min_);
+    else
+        measures_drawn_box_ = false;
     vertex_count_ += entity->count_points();
     line_count_ += entity->count_lines();
     if (const Polyline_* polyline = as_polyline(*entity))
@@ -81,6 +86,9 @@ std::vector<std::unique_ptr<DXF_Entity>> Entity_List::take_entities()
     closed_polyline_count_ = 0;
     box_max_ = empty_box_max;
     box_min_ = empty_box_min;
+    measures_drawn_box_ = true;
+    drawn_max_ = empty_box_max;
+    drawn_min_ = empty_box_min;
     return taken;
 }
 
@@ -255,6 +263,18 @@ void Entity_List::max_min_extents(Point3D& emax, Point3D& emin) const
         return;
     max_bound(emax, box_max_);
     min_bound(emin, box_min_);
+}
+
+void Entity_List::drawn_extents(Point3D& emax, Point3D& emin) const
+{
+    if (entities_.empty())
+        return;
+    if (!measures_drawn_box_) {
+        max_min_extents(emax, emin);
+        return;
+    }
+    max_bound(emax, drawn_max_);
+    min_bound(emin, drawn_min_);
 }
 
 double Entity_List::find_closest_entity_2D(const Point3D& p, DXF_Entity*& closest) const

@@ -93,6 +93,9 @@ public:
     // same however many entities it holds and gives what growing the box by
     // each entity in turn gives.
     void max_min_extents(Point3D& emax, Point3D& emin) const;
+    // The same for what the entities draw, where their class measures that
+    // itself (arcs, circles); kept as they are added, while they are at hand.
+    void drawn_extents(Point3D& emax, Point3D& emin) const;
 
     // The squared distance of the nearest vertex, below 1.0e10, and its
     // entity in closest (the earliest on a tie). Without one, returns 1.0e10
@@ -135,6 +138,10 @@ private:
     // The box of the entities so far, grown in list order from an empty one.
     Point3D box_max_;
     Point3D box_min_;
+    // The box of what they draw; only grown while every entity measures it.
+    bool measures_drawn_box_ = true;
+    Point3D drawn_max_;
+    Point3D drawn_min_;
     mutable std::unique_ptr<Entity_index> index_;
     std::unique_ptr<Line_style_overrides> line_styles_;
 };

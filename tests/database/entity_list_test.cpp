@@ -124,3 +124,38 @@ TEST(EntityList, DestructionFreesItsEntities)
 }
 
 } // namespace
+
+namespace {
+
+// The box a list grows by what its entities draw: an arc's own curve (its
+// class measures it), a polyline's vertices; none once the list is emptied.
+TEST(EntityList, DrawnExtentsAreKeptAsEntitiesAreAdded)
+{
+    const auto drawn = [](const Entity_List& list) {
+        Point3D emax = pt(-1e9, -1e9);
+        Point3D emin = pt(1e9, 1e9);
+        list.drawn_extents(emax, emin);
+        return std::pair{emin, emax};
+    };
+    Entity_List arcs("Arc_");
+    // The upper half of the circle of radius 10 about the origin.
+    arcs.add_entity_to_list(std::make_unique<Arc_>(pt(0, 0), 10, 0, 180, 1));
+    const auto [arc_min, arc_max] = drawn(arcs);
+    EXPECT_NEAR(arc_min.x, -10, 1e-9);
+    EXPECT_NEAR(arc_min.y, 0, 1e-9);
+    EXPECT_NEAR(arc_max.x, 10, 1e-9);
+    EXPECT_NEAR(arc_max.y, 10, 1e-9);
+
+    Entity_List polylines("Polyline_");
+    polylines.add_entity_to_list(square(5, 5, true));
+    const auto [square_min, square_max] = drawn(polylines);
+    EXPECT_TRUE(points_equal(square_min, pt(5, 5)));
+    EXPECT_TRUE(points_equal(square_max, pt(15, 15)));
+
+    arcs.take_entities();
+    const auto [empty_min, empty_max] = drawn(arcs);
+    EXPECT_TRUE(points_equal(empty_min, pt(1e9, 1e9)));
+    EXPECT_TRUE(points_equal(empty_max, pt(-1e9, -1e9)));
+}
+
+} // namespace
