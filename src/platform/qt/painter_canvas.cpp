@@ -244,17 +244,22 @@ void PainterCanvas::text_framed(const Text_frame& frame, std::string_view font_n
     if (!place.isInvertible())
         return;
     use_text_pen();
+    const bool tracked = frame.tracking != 1 && frame.tracking > 0 && frame.tracking < 100;
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    if (!tracked && frame.uy == 0 && frame.vx == 0 &&
+        glyph_runs_.draw(painter_, face, frame.x, frame.y, frame.ux * k, -frame.vy * k, text))
+        return;
     const QTransform before = painter_.transform();
-    if (frame.tracking != 1 && frame.tracking > 0 && frame.tracking < 100) {
-        QFont tracked = face.font;
-        tracked.setLetterSpacing(QFont::PercentageSpacing, frame.tracking * 100);
-        painter_.setFont(tracked);
+    if (tracked) {
+        QFont spaced = face.font;
+        spaced.setLetterSpacing(QFont::PercentageSpacing, frame.tracking * 100);
+        painter_.setFont(spaced);
     } else {
         painter_.setFont(face.font);
     }
     font_ = nullptr; // the cell font must be set again before the next text_out
     painter_.setTransform(place, true);
-    painter_.drawText(QPointF(0, 0), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    painter_.drawText(QPointF(0, 0), text);
     painter_.setTransform(before);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/qt/cell_fonts.h"
+#include "platform/qt/glyph_runs.h"
 #include "platform/qt/text_faces.h"
 
 #include <QLineF>
@@ -122,6 +123,7 @@ private:
     std::size_t next_pen_slot_ = 0;
     Cell_fonts fonts_;
     Text_faces text_faces_;
+    Glyph_runs glyph_runs_;
 
     std::vector<QPoint> points_;   // reused for polygons and thick polylines
     std::vector<QLineF> segments_; // reused for thin polylines
