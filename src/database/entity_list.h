@@ -136,5 +136,6 @@ private:
     Point3D box_max_;
     Point3D box_min_;
     mutable std::unique_ptr<Entity_index> index_;
+    bool box_inside(coord_convert map_fn, const Pixel_area& area) const;
     std::unique_ptr<Line_style_overrides> line_styles_;
 };
