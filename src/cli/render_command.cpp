@@ -108,6 +108,7 @@ int run_render(const Render_options& options)
     // closer), and the classic reading's pictures stay as they always were.
     paint_options.level_of_detail =
         options.fast && !options.exact && options.format == Picture_format::png && !loaded.classic;
+    paint_options.quick_wide_lines = paint_options.level_of_detail;
 
     // Draws the lists in the view, when the view could be made.
     const auto paint_in = [&](Canvas& canvas, const Zoom_view& view, bool made, Area_size area) {

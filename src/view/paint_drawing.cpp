@@ -89,6 +89,7 @@ void paint_shown_lists(Canvas& canvas, const std::vector<const Entity_List*>& dr
     canvas.set_point_style(options.point_style);
     canvas.set_dark_background(options.dark_background);
     canvas.set_level_of_detail(options.level_of_detail);
+    canvas.set_quick_wide_lines(options.quick_wide_lines);
     canvas.set_font_face(Font_face::serif);
     const int pen_width = options.thick_lines ? 3 : 1;
     canvas.set_pen_width(pen_width);
