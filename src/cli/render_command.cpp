@@ -19,7 +19,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace {
 
@@ -148,7 +147,7 @@ int run_render(const Render_options& options)
     // as they always were.
     int threads = 1;
     if (options.format == Picture_format::png && !loaded.classic) {
-        threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+        threads = hardware_threads();
         run_in_parallel(threads, lists.size(), [&](std::size_t i) { lists[i]->build_index(); });
     }
 

@@ -1,16 +1,11 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "view/parallel_tasks.h"
 
 #include <QImage>
 
-#include <cstddef>
 #include <functional>
-
-// Runs task(0) ... task(count - 1) on up to `threads` threads, the calling
-// one among them, each taking the next task as it finishes one. The first
-// exception a task throws is thrown again here once all have stopped.
-void run_in_parallel(int threads, std::size_t count, const std::function<void(std::size_t)>& task);
 
 // Paints a picture in horizontal bands on several threads. Each band is
 // painted on an image of the whole picture cut to the band, so lines that

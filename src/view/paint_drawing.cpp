@@ -4,6 +4,7 @@
 #include "database/entity_list.h"
 #include "entities/entity.h"
 #include "view/nested_fill.h"
+#include "view/parallel_tasks.h"
 
 #include <algorithm>
 
@@ -133,8 +134,8 @@ std::function<void(Canvas&)> paint_drawing_job(const std::vector<Entity_List*>& 
                                                const Paint_options& options, const view_state& view)
 {
     std::vector<const Entity_List*> drawn = shown_lists(lists);
-    for (const Entity_List* list : drawn)
-        list->build_index();
+    // The lists' indexes are independent of each other: built on every core.
+    run_in_parallel(hardware_threads(), drawn.size(), [&drawn](std::size_t i) { drawn[i]->build_index(); });
     return [drawn = std::move(drawn), options, view](Canvas& canvas) {
         const auto map = [&view](double x, double y) { return world_to_screen(view, x, y); };
         paint_shown_lists(canvas, drawn, options, map);
