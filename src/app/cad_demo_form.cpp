@@ -693,6 +693,7 @@ Paint_options TCAD_Demo_Form::paint_options(const Zoom_view& view, Area_size are
     options.thick_lines = Thick_lines->isChecked();
     options.fill_closed = Fill_closed->isChecked();
     options.nested_fill = !loaded.classic;
+    options.quick_wide_lines = !loaded.classic;
     options.draw_vertices = draw_vertices->isChecked();
     options.point_style = loaded.drawing ? loaded.drawing->point_style : Point_style{};
     options.point_style.view_height = area.height;

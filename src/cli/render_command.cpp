@@ -6,6 +6,8 @@
 #include "dxf_read/extended/drawing_units.h"
 #include "geometry/display_text.h"
 #include "platform/errors.h"
+#include "database/entity_list.h"
+#include "view/band_paint.h"
 #include "view/paint_drawing.h"
 #include "view/view_state.h"
 
@@ -105,6 +107,7 @@ int run_render(const Render_options& options)
     // closer), and the classic reading's pictures stay as they always were.
     paint_options.level_of_detail =
         options.fast && !options.exact && options.format == Picture_format::png && !loaded.classic;
+    paint_options.quick_wide_lines = paint_options.level_of_detail;
 
     // Draws the lists in the view, when the view could be made.
     const auto paint_in = [&](Canvas& canvas, const Zoom_view& view, bool made, Area_size area) {
@@ -138,10 +141,20 @@ int run_render(const Render_options& options)
         paint_in(canvas, view, made, page);
     };
 
+    // Pixels are painted on every core, in bands; the bands look up their
+    // entities in the lists' indexes, built here first (a band must not build
+    // one while another reads it). The classic reading's pictures are painted
+    // as they always were.
+    int threads = 1;
+    if (options.format == Picture_format::png && !loaded.classic) {
+        threads = hardware_threads();
+        run_in_parallel(threads, lists.size(), [&](std::size_t i) { lists[i]->build_index(); });
+    }
+
     try {
         const std::string title = loaded.drawing ? display_text(loaded.drawing->name) : std::string();
         if (options.format == Picture_format::png)
-            write_png(options.output, picture_area, options.dark_background, paint_picture);
+            write_png(options.output, picture_area, options.dark_background, paint_picture, threads);
         else if (options.format == Picture_format::svg)
             write_svg(options.output, picture_area, options.dark_background, title, paint_picture);
         else

@@ -103,6 +103,20 @@ void Entity_List::build_index() const
         index_ = std::make_unique<Entity_index>(entities_);
 }
 
+// Every entity lies within the list's box: when the whole box is in view,
+// all of them may reach it, and there is no index to build or look at.
+bool Entity_List::box_inside(coord_convert map_fn, const Pixel_area& area) const
+{
+    if (!(box_min_.x <= box_max_.x && box_min_.y <= box_max_.y))
+        return false;
+    const Screen_point a = map_fn(box_min_.x, box_min_.y);
+    const Screen_point b = map_fn(box_max_.x, box_max_.y);
+    const auto inside = [&](Screen_point p) {
+        return p.X >= area.left && p.X <= area.right && p.Y >= area.top && p.Y <= area.bottom;
+    };
+    return inside(a) && inside(b);
+}
+
 const std::vector<std::uint32_t>* Entity_List::entities_to_visit(Canvas& canvas, coord_convert map_fn,
                                                                  bool pass_over_hidden,
                                                                  std::vector<std::uint32_t>& storage) const
@@ -110,7 +124,7 @@ const std::vector<std::uint32_t>* Entity_List::entities_to_visit(Canvas& canvas,
     if (!pass_over_hidden || entities_.size() < smallest_indexed_list)
         return nullptr;
     const std::optional<Pixel_area> area = canvas.visible_area();
-    if (!area)
+    if (!area || box_inside(map_fn, *area))
         return nullptr;
     build_index();
     storage.clear();

@@ -143,5 +143,6 @@ private:
     Point3D drawn_max_;
     Point3D drawn_min_;
     mutable std::unique_ptr<Entity_index> index_;
+    bool box_inside(coord_convert map_fn, const Pixel_area& area) const;
     std::unique_ptr<Line_style_overrides> line_styles_;
 };

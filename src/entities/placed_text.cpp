@@ -146,8 +146,11 @@ void Text_::draw_placed(Canvas& canvas, coord_convert map_fn) const
                 top = std::min<double>(top, s.Y);
                 bottom = std::max<double>(bottom, s.Y);
             }
-        if (right < static_cast<double>(area->left) || left > static_cast<double>(area->right) ||
-            bottom < static_cast<double>(area->top) || top > static_cast<double>(area->bottom))
+        // Letters reach above the capitals (ascenders, accents) and their
+        // smoothed edges a pixel further.
+        const double margin = 2 + 0.5 * std::hypot(frame.vx, frame.vy);
+        if (right + margin < static_cast<double>(area->left) || left - margin > static_cast<double>(area->right) ||
+            bottom + margin < static_cast<double>(area->top) || top - margin > static_cast<double>(area->bottom))
             return;
     }
     if (p.decor)

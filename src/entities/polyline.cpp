@@ -47,11 +47,12 @@ bool all_at_one_z(const Point3D* points, int n)
     return std::all_of(points, points + n, [&](const Point3D& p) { return same_z(p, points[0]); });
 }
 
-// The screen points of the polyline being drawn; one thread draws, and no
-// drawing allocates.
-Screen_point draw_buffer[Polyline_::max_vertices];
+// The screen points of the polyline being drawn, one buffer for each thread
+// that paints (pictures are painted in parts on several threads at once), so
+// no drawing allocates.
+thread_local Screen_point draw_buffer[Polyline_::max_vertices];
 // The screen points of a polyline with arcs; its room is kept between draws.
-std::vector<Screen_point> arc_draw_buffer;
+thread_local std::vector<Screen_point> arc_draw_buffer;
 
 // On screen an arc is drawn within half a pixel, with a bound on its points
 // so that a vast arc far outside the view stays cheap.

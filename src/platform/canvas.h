@@ -192,6 +192,12 @@ public:
         return false;
     }
 
+    // --- Wide pens drawn the quick way ---------------------------------------
+    // On, a 3-pixel pen may be drawn as thin lines side by side with round
+    // ends of a pixel's radius: about the pixels a stroked outline gives, at a
+    // fraction of its cost. Off (the default), wide pens are stroked.
+    virtual void set_quick_wide_lines(bool) {}
+
     // --- Painting off the screen's thread --------------------------------------
     // True once the picture being painted is no longer wanted (the view moved
     // on); long drawing loops look now and then and stop early.

@@ -4,6 +4,7 @@
 #include "database/entity_list.h"
 #include "entities/entity.h"
 #include "view/nested_fill.h"
+#include "view/parallel_tasks.h"
 
 #include <algorithm>
 
@@ -89,6 +90,7 @@ void paint_shown_lists(Canvas& canvas, const std::vector<const Entity_List*>& dr
     canvas.set_point_style(options.point_style);
     canvas.set_dark_background(options.dark_background);
     canvas.set_level_of_detail(options.level_of_detail);
+    canvas.set_quick_wide_lines(options.quick_wide_lines);
     canvas.set_font_face(Font_face::serif);
     const int pen_width = options.thick_lines ? 3 : 1;
     canvas.set_pen_width(pen_width);
@@ -132,8 +134,8 @@ std::function<void(Canvas&)> paint_drawing_job(const std::vector<Entity_List*>& 
                                                const Paint_options& options, const view_state& view)
 {
     std::vector<const Entity_List*> drawn = shown_lists(lists);
-    for (const Entity_List* list : drawn)
-        list->build_index();
+    // The lists' indexes are independent of each other: built on every core.
+    run_in_parallel(hardware_threads(), drawn.size(), [&drawn](std::size_t i) { drawn[i]->build_index(); });
     return [drawn = std::move(drawn), options, view](Canvas& canvas) {
         const auto map = [&view](double x, double y) { return world_to_screen(view, x, y); };
         paint_shown_lists(canvas, drawn, options, map);

@@ -32,6 +32,9 @@ struct Paint_options {
     // Draw details below a pixel the cheap way that looks the same (see
     // Canvas::level_of_detail); off, every detail is drawn in full.
     bool level_of_detail = false;
+    // Pens 3 pixels wide drawn as thin lines side by side (see
+    // Canvas::set_quick_wide_lines); off, they are stroked.
+    bool quick_wide_lines = false;
 };
 
 // Paints entity lists the way the main window paints its drawing: serif face,

@@ -5,6 +5,7 @@
 #include "platform/qt/painter_canvas.h"
 #include "platform/qt/qt_svg_fonts.h"
 #include "platform/svg_canvas.h"
+#include "view/band_paint.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -23,7 +24,11 @@ QColor dark_background_colour()
 
 namespace {
 
-QByteArray png_picture(Area_size size, bool dark, const Paint_job& paint)
+// Pictures up to this many pixels are painted in bands on several threads;
+// each band needs an image of the whole picture.
+constexpr long long largest_banded_picture = 8LL * 1024 * 1024;
+
+QByteArray png_picture(Area_size size, bool dark, const Paint_job& paint, int threads)
 {
     QImage image(size.width, size.height, QImage::Format_RGB32);
     if (image.isNull())
@@ -33,12 +38,13 @@ QByteArray png_picture(Area_size size, bool dark, const Paint_job& paint)
         image.fill(dark_background_colour());
     else
         image.fill(Qt::white);
-    QPainter painter(&image);
-    {
+    if (threads > 1 && static_cast<long long>(size.width) * size.height <= largest_banded_picture) {
+        paint_in_bands(image, paint, threads);
+    } else {
+        QPainter painter(&image);
         PainterCanvas canvas(painter);
         paint(canvas);
     }
-    painter.end();
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -58,9 +64,9 @@ Screen_colour screen_colour_of(const QColor& colour)
 } // namespace
 
 // Replaces the target only once every byte is written.
-void write_png(const std::string& path, Area_size size, bool dark, const Paint_job& paint)
+void write_png(const std::string& path, Area_size size, bool dark, const Paint_job& paint, int threads)
 {
-    const QByteArray bytes = png_picture(size, dark, paint);
+    const QByteArray bytes = png_picture(size, dark, paint, threads);
     Replacing_file_output file(path);
     file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     file.commit();

@@ -71,6 +71,7 @@ public:
     }
     void set_dash_pattern(const double* pixels, int count) override { target_.set_dash_pattern(pixels, count); }
     bool paint_abandoned() const override { return target_.paint_abandoned(); }
+    void set_quick_wide_lines(bool on) override { target_.set_quick_wide_lines(on); }
 
 private:
     Canvas& target_;

@@ -139,6 +139,11 @@ void PainterCanvas::line_to(Screen_point p)
         return; // the end point is left out, so nothing remains
     if (segment_misses(area_, from, p, pen_width_))
         return;
+    if (draws_quick_wide()) {
+        const Screen_point ends[] = {from, p};
+        quick_wide_path(ends, 2, false);
+        return;
+    }
     use_line_pen();
     if (effective_pen_width(pen_width_) == 1)
         painter_.drawLine(one_pixel_segment(from, p));
@@ -159,6 +164,10 @@ void PainterCanvas::ellipse(Screen_point a, Screen_point b)
     const QRectF rect(static_cast<double>(left), static_cast<double>(top),
                       static_cast<double>(right - left - 1), static_cast<double>(bottom - top - 1));
     if (right - left <= largest_plain_ellipse && bottom - top <= largest_plain_ellipse) {
+        if (draws_quick_wide() && painter_.brush().style() == Qt::NoBrush) {
+            quick_wide_ellipse(rect, nullptr);
+            return;
+        }
         painter_.drawEllipse(rect);
         return;
     }
@@ -182,6 +191,11 @@ void PainterCanvas::arc(Screen_point a, Screen_point b, Screen_point start, Scre
         const int start16 = static_cast<int>(std::lround(sweep.start_degrees * 16.0));
         const int sweep16 =
             std::clamp(static_cast<int>(std::lround(sweep.sweep_degrees * 16.0)), 1, sixteenths_per_turn);
+        if (draws_quick_wide()) {
+            const int angles[] = {start16, sweep16};
+            quick_wide_ellipse(rect, angles);
+            return;
+        }
         painter_.drawArc(rect, start16, sweep16);
         return;
     }
@@ -195,6 +209,15 @@ void PainterCanvas::polygon(const Screen_point* points, int count)
 {
     if (count <= 0 || points_miss(area_, points, count, pen_width_))
         return;
+    if (draws_quick_wide()) {
+        if (painter_.brush().style() != Qt::NoBrush) {
+            painter_.setPen(Qt::NoPen);
+            painter_.drawPolygon(to_qpoints(points, count), count);
+            forget_painter_pen();
+        }
+        quick_wide_path(points, count, true);
+        return;
+    }
     use_line_pen();
     painter_.drawPolygon(to_qpoints(points, count), count);
 }
@@ -203,6 +226,10 @@ void PainterCanvas::polyline(const Screen_point* points, int count)
 {
     if (count <= 1 || points_miss(area_, points, count, pen_width_))
         return;
+    if (draws_quick_wide()) {
+        quick_wide_path(points, count, false);
+        return;
+    }
     use_line_pen();
     if (effective_pen_width(pen_width_) > 1 || !dashes_.isEmpty()) {
         // One stroke, so that a dash pattern runs on from segment to segment.
@@ -244,17 +271,22 @@ void PainterCanvas::text_framed(const Text_frame& frame, std::string_view font_n
     if (!place.isInvertible())
         return;
     use_text_pen();
+    const bool tracked = frame.tracking != 1 && frame.tracking > 0 && frame.tracking < 100;
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    if (!tracked && frame.uy == 0 && frame.vx == 0 &&
+        glyph_runs_.draw(painter_, face, frame.x, frame.y, frame.ux * k, -frame.vy * k, text))
+        return;
     const QTransform before = painter_.transform();
-    if (frame.tracking != 1 && frame.tracking > 0 && frame.tracking < 100) {
-        QFont tracked = face.font;
-        tracked.setLetterSpacing(QFont::PercentageSpacing, frame.tracking * 100);
-        painter_.setFont(tracked);
+    if (tracked) {
+        QFont spaced = face.font;
+        spaced.setLetterSpacing(QFont::PercentageSpacing, frame.tracking * 100);
+        painter_.setFont(spaced);
     } else {
         painter_.setFont(face.font);
     }
     font_ = nullptr; // the cell font must be set again before the next text_out
     painter_.setTransform(place, true);
-    painter_.drawText(QPointF(0, 0), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    painter_.drawText(QPointF(0, 0), text);
     painter_.setTransform(before);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/qt/cell_fonts.h"
+#include "platform/qt/glyph_runs.h"
 #include "platform/qt/text_faces.h"
 
 #include <QLineF>
@@ -9,6 +10,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPoint>
+#include <QRectF>
 #include <QRect>
 
 #include <vector>
@@ -72,6 +74,9 @@ public:
     // Texts placed by their baseline (text_faces.h).
     void text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override;
 
+    // Wide pens as thin lines side by side (painter_canvas_wide.cpp).
+    void set_quick_wide_lines(bool on) override { quick_wide_lines_ = on; }
+
 private:
     // The rings, cut to the device, as an odd-even path; false when nothing
     // of them is visible.
@@ -88,6 +93,13 @@ private:
     const Cell_font& current_font();
 
     const QPoint* to_qpoints(const Screen_point* points, int count);
+
+    // True when the pen is drawn the quick way; then these draw with it.
+    bool draws_quick_wide() const;
+    void quick_wide_path(const Screen_point* points, int count, bool closed);
+    void quick_wide_ellipse(const QRectF& rect, const int* arc16);
+    // After the painter's pen changed behind use_pen's back.
+    void forget_painter_pen();
 
     QPainter& painter_;
     QRect visible_;   // the device in painter coordinates
@@ -122,9 +134,12 @@ private:
     std::size_t next_pen_slot_ = 0;
     Cell_fonts fonts_;
     Text_faces text_faces_;
+    Glyph_runs glyph_runs_;
 
     std::vector<QPoint> points_;   // reused for polygons and thick polylines
     std::vector<QLineF> segments_; // reused for thin polylines
+    std::vector<QPoint> ends_;     // reused for the round ends of quick wide lines
+    bool quick_wide_lines_ = false;
     QPainterPath path_;            // reused for large ellipses and arcs
     QPainterPath fill_path_;       // reused for fills
     Clipped_rings clipped_;        // reused for fills

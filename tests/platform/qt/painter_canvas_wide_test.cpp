@@ -1,0 +1,101 @@
+// Pens 3 pixels wide drawn the quick way cover about the pixels a stroked
+// pen covers: none of either lies more than a pixel from the other's.
+
+#include "platform/qt/painter_canvas.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+QImage drawn(bool quick, const std::function<void(Canvas&)>& draw)
+{
+    QImage image(120, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterCanvas canvas(painter);
+    canvas.set_quick_wide_lines(quick);
+    canvas.set_pen_width(3);
+    canvas.set_pen_colour(0x000000);
+    draw(canvas);
+    return image;
+}
+
+bool inked(const QImage& image, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 128;
+}
+
+// Inked pixels of `a` with no inked pixel of `b` within one pixel.
+int strays(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (!inked(a, x, y))
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = inked(b, x + dx, y + dy);
+            count += near ? 0 : 1;
+        }
+    return count;
+}
+
+int ink(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += inked(image, x, y) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+TEST(Quick_wide_lines, Cover_the_pixels_of_the_stroked_pen)
+{
+    const Screen_point zigzag[] = {{10, 80}, {40, 20}, {70, 75}, {110, 30}};
+    const Screen_point square[] = {{20, 20}, {90, 25}, {85, 85}, {25, 80}};
+    struct Case {
+        const char* name;
+        std::function<void(Canvas&)> draw;
+    };
+    const Case cases[] = {
+        {"steep line",
+         [](Canvas& c) {
+             c.move_to({30, 5});
+             c.line_to({50, 95});
+         }},
+        {"flat line",
+         [](Canvas& c) {
+             c.move_to({5, 40});
+             c.line_to({115, 55});
+         }},
+        {"polyline", [&](Canvas& c) { c.polyline(zigzag, 4); }},
+        {"polygon", [&](Canvas& c) { c.polygon(square, 4); }},
+        {"circle",
+         [](Canvas& c) {
+             c.ellipse({20, 10}, {100, 90});
+         }},
+        {"arc",
+         [](Canvas& c) {
+             c.arc({20, 10}, {100, 90}, {100, 50}, {60, 10});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage stroked = drawn(false, c.draw);
+        const QImage quick = drawn(true, c.draw);
+        EXPECT_GT(ink(stroked), 100);
+        EXPECT_EQ(strays(quick, stroked), 0);
+        EXPECT_EQ(strays(stroked, quick), 0);
+        EXPECT_NEAR(ink(quick), ink(stroked), 0.2 * ink(stroked));
+    }
+}
