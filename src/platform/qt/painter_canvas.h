@@ -71,6 +71,8 @@ public:
 
     // Texts placed by their baseline (text_faces.h).
     void text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override;
+    // Texts too small to read as the tint of their letters (painter_canvas_detail.cpp).
+    void text_tint(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override;
 
 private:
     // The rings, cut to the device, as an odd-even path; false when nothing
