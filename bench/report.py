@@ -100,10 +100,16 @@ def frame_rows(results, info):
         if os.path.exists(path) and info:
             seconds = read_time(path)[0]
             rows.append((label, "%.2f s" % seconds, "%.2f x info (target 1.5)" % (seconds / info[0])))
-    lod = frames_figures(os.path.join(results, "lod_diff.stdout"))
+    lod = frames_figures(os.path.join(results, "lod.stdout"))
     if "differing pixels" in lod:
-        rows.append(("render --fast against --exact at fit", "%.3f %% of pixels differ" % lod["differing pixels"],
-                     "target 0.5 %"))
+        rows.append(("level of detail against the full paint at fit",
+                     "%.3f %% of pixels differ" % lod["differing pixels"],
+                     "target 0.5 %% (a channel more than 25 of 255 apart; %.1f %% not identical)"
+                     % lod.get("pixels not identical", float("nan"))))
+    if "level of detail paint at fit" in lod and "full paint at fit" in lod:
+        rows.append(("level of detail paint at fit", "%.0f ms" % lod["level of detail paint at fit"],
+                     "%.2f x the full paint %.0f ms (processor time)" % (
+                         lod["level of detail paint at fit"] / lod["full paint at fit"], lod["full paint at fit"])))
     return rows
 
 

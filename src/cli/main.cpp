@@ -134,7 +134,7 @@ int main(int argc, char** argv)
         "--exact", render.exact, "Draw every detail in full, also texts too small to read (the default)");
     render_command
         ->add_flag("--fast", render.fast,
-                   "PNG: texts whose capitals are under 2 pixels high as strokes (faster, alike from afar)")
+                   "PNG: texts whose capitals are under 2 pixels high as the tint of their letters (faster, alike)")
         ->excludes(exact);
     render_command->add_flag("--classic", render.read.classic, classic_help);
     add_layer_options(*render_command, render.layers);

@@ -17,8 +17,8 @@ namespace {
 // left out: they would show as a smudge at best.
 constexpr double least_cap_pixels = 1.0;
 // With level of detail, texts whose capitals come out lower than this many
-// pixels are drawn as a stroke through their middle, as long as the text:
-// their letters would blur into about that anyway.
+// pixels are drawn as the tint their letters leave: their letters blur into
+// shades of anti-aliasing anyway.
 constexpr double detail_cap_pixels = 2.0;
 
 // The world corners of the text's box: baseline start and end, down to the
@@ -155,16 +155,14 @@ void Text_::draw_placed(Canvas& canvas, coord_convert map_fn) const
     }
     if (p.decor)
         draw_background(canvas, map_fn, *p.decor, canvas.shown_colour(colour));
-    if (canvas.level_of_detail() && std::hypot(frame.vx, frame.vy) < detail_cap_pixels) {
-        prepare_pen(canvas);
-        draw_world_line(canvas, map_fn, at_text(p, 0, strike_at), at_text(p, std::max(p.advance, 0.0), strike_at));
-        return;
-    }
     const Screen_colour shown = canvas.shown_colour(colour);
     if (canvas.font_colour() != shown)
         canvas.set_font_colour(shown);
     frame.tracking = p.tracking;
-    canvas.text_framed(frame, p.font, text_with_codes_shown(textstr, p.code_page));
+    if (canvas.level_of_detail() && std::hypot(frame.vx, frame.vy) < detail_cap_pixels)
+        canvas.text_tint(frame, p.font, text_with_codes_shown(textstr, p.code_page));
+    else
+        canvas.text_framed(frame, p.font, text_with_codes_shown(textstr, p.code_page));
     const bool switches = has_line_switches(textstr);
     if (switches || (p.decor && p.decor->has_bar))
         prepare_pen(canvas);

@@ -198,6 +198,16 @@ public:
     // fraction of its cost. Off (the default), wide pens are stroked.
     virtual void set_quick_wide_lines(bool) {}
 
+    // --- Level of detail -------------------------------------------------------
+    // A text placed as text_framed places it but too small to read: each
+    // pixel may get the font colour in the share of it the letters would
+    // cover, instead of the letters' own anti-aliased shapes. The default
+    // draws the letters.
+    virtual void text_tint(const Text_frame& frame, std::string_view font_name, std::string_view utf8)
+    {
+        text_framed(frame, font_name, utf8);
+    }
+
     // --- Painting off the screen's thread --------------------------------------
     // True once the picture being painted is no longer wanted (the view moved
     // on); long drawing loops look now and then and stop early.

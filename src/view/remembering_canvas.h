@@ -70,6 +70,10 @@ public:
         target_.fill_rings_with_gradient(points, ring_sizes, ring_count, gradient);
     }
     void set_dash_pattern(const double* pixels, int count) override { target_.set_dash_pattern(pixels, count); }
+    void text_tint(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override
+    {
+        target_.text_tint(frame, font_name, utf8);
+    }
     bool paint_abandoned() const override { return target_.paint_abandoned(); }
     void set_quick_wide_lines(bool on) override { target_.set_quick_wide_lines(on); }
 

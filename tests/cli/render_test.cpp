@@ -5,6 +5,7 @@
 #include "support/pixel_sets.h"
 #include "support/run_command.h"
 #include "support/temp_file.h"
+#include "view/picture_difference.h"
 #include "view/view_state.h"
 
 #include <QColor>
@@ -561,22 +562,14 @@ TEST(Cli_render, pdf_pages_keep_text_and_vectors_and_print_true_to_scale)
 
 namespace {
 
-// The share of pixels in which two pictures of the same size differ.
-double differing_share(const QImage& a, const QImage& b)
-{
-    long long differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
-}
-
-// Many small texts over a few lines: at the fitted view most capitals are
-// 1 to 2 pixels high, so the level of detail draws them as strokes.
+// Many small texts, some turned, over a few lines: at the fitted view most
+// capitals are 1 to 2 pixels high, so the level of detail tints them.
 std::string small_texts()
 {
     std::ostringstream out;
-    const auto pair = [&out](int code, const std::string& value) { out << code << "\r\n" << value << "\r\n"; };
+    const auto pair = [&out](int code, const std::string& value) {
+        out << code << "\r\n" << value << "\r\n";
+    };
     pair(0, "SECTION");
     pair(2, "ENTITIES");
     for (int i = 0; i < 400; ++i) {
@@ -586,25 +579,41 @@ std::string small_texts()
         pair(10, std::to_string((i * 37) % 1000));
         pair(20, std::to_string((i * 53) % 700));
         pair(40, std::to_string(1.0 + (i % 7) * 0.6));
+        if (i % 3 == 0)
+            pair(50, std::to_string((i * 29) % 360));
         pair(1, "Text " + std::to_string(i));
     }
-    for (const auto& [code, value] : std::vector<std::pair<int, std::string>>{
-             {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1000"}, {21, "700"}, {0, "ENDSEC"}, {0, "EOF"}})
+    for (const auto& [code, value] : std::vector<std::pair<int, std::string>>{{0, "LINE"},
+                                                                              {8, "0"},
+                                                                              {10, "0"},
+                                                                              {20, "0"},
+                                                                              {11, "1000"},
+                                                                              {21, "700"},
+                                                                              {0, "ENDSEC"},
+                                                                              {0, "EOF"}})
         pair(code, value);
     return out.str();
 }
 
-// Level of detail (--fast) draws tiny texts the cheap way: on the samples
-// within half a per cent of the pixels of the full paint (--exact, the
-// default); on a drawing of many small texts it shows. The classic reading
-// and vector pictures never take it.
+// Level of detail (--fast) draws texts too small to read as the tint of
+// their letters: on the benchmark's kind of drawing (fewer entities), on
+// many small texts and on the samples, within half a per cent of the pixels
+// of the full paint (--exact, the default) as the eye tells pixels apart;
+// on the first two it does take the cheap way. The classic reading and
+// vector pictures never take it.
 TEST(Cli_render, level_of_detail_stays_within_half_a_per_cent_of_the_full_paint)
 {
     const Temp_file texts(small_texts(), "small_texts.dxf");
-    std::vector<fs::path> drawings{texts.path()};
+    const fs::path out = texts.folder();
+    const fs::path bench_like = out / "bench_like.dxf";
+    ASSERT_EQ(run_shell("python3 " + quoted_path(DXFSCOPE_GEN_LARGE) + " " + quoted_path(bench_like) +
+                        " --entities 20000 --layers 20")
+                  .status,
+              0);
+    const std::vector<fs::path> tinted{bench_like, texts.path()};
+    std::vector<fs::path> drawings = tinted;
     for (const char* sample : {"floor_plan.dxf", "flange.dxf", "title_block.dxf"})
         drawings.push_back(fs::path(DXFSCOPE_SAMPLES) / sample);
-    const fs::path out = texts.folder();
     for (const fs::path& drawing : drawings) {
         SCOPED_TRACE(drawing.string());
         for (const char* size : {"1600x1000", "400x300"}) {
@@ -617,10 +626,10 @@ TEST(Cli_render, level_of_detail_stays_within_half_a_per_cent_of_the_full_paint)
             const QImage lod(QString::fromStdString((out / "lod.png").string()));
             const QImage full(QString::fromStdString((out / "full.png").string()));
             ASSERT_EQ(lod.size(), full.size());
-            if (drawing != texts.path()) {
-                EXPECT_LE(differing_share(lod, full), 0.005);
-            } else if (std::string(size) == "400x300") {
-                EXPECT_GT(differing_share(lod, full), 0) << "the small texts take the cheap way";
+            EXPECT_LE(differing_share(lod, full), 0.005);
+            if (std::string(size) == "1600x1000" &&
+                std::find(tinted.begin(), tinted.end(), drawing) != tinted.end()) {
+                EXPECT_GT(differing_share(lod, full, 0), 0) << "the small texts take the cheap way";
             }
         }
     }

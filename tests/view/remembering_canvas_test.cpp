@@ -48,6 +48,10 @@ public:
     {
         calls.push_back("framed " + std::string(font_name) + " " + std::string(utf8));
     }
+    void text_tint(const Text_frame&, std::string_view font_name, std::string_view utf8) override
+    {
+        calls.push_back("tint " + std::string(font_name) + " " + std::string(utf8));
+    }
     void fill_rings(const Screen_point*, const int*, int ring_count, Screen_colour) override
     {
         calls.push_back("fill " + std::to_string(ring_count));
@@ -68,8 +72,10 @@ TEST(Remembering_canvas, ForwardsTheOperationsThatHaveDefaultBodies)
     const Screen_point ring[] = {{0, 0}, {4, 0}, {4, 4}};
     const int sizes[] = {3};
     canvas.text_framed(Text_frame{}, "arial.ttf", "Hi");
+    canvas.text_tint(Text_frame{}, "arial.ttf", "Lo");
     canvas.fill_rings(ring, sizes, 1, 0x0000FF);
     canvas.fill_rings_with_gradient(ring, sizes, 1, Canvas::Gradient{});
-    const std::vector<std::string> tail(target.calls.end() - 3, target.calls.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"framed arial.ttf Hi", "fill 1", "gradient 1"}));
+    const std::vector<std::string> tail(target.calls.end() - 4, target.calls.end());
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"framed arial.ttf Hi", "tint arial.ttf Lo", "fill 1", "gradient 1"}));
 }

@@ -73,6 +73,8 @@ public:
 
     // Texts placed by their baseline (text_faces.h).
     void text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override;
+    // Texts too small to read as the tint of their letters (painter_canvas_detail.cpp).
+    void text_tint(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override;
 
     // Wide pens as thin lines side by side (painter_canvas_wide.cpp).
     void set_quick_wide_lines(bool on) override { quick_wide_lines_ = on; }
