@@ -4,7 +4,9 @@
 // drawn with), fitted into 1600 x 1000 pixels with margins of 20, and painted
 // in full (no level of detail) on one thread, REPEATS times. Prints the load
 // time and the median paint, so that a drawing and its twin without texts,
-// fills or linetypes can be compared paint against paint.
+// fills or linetypes can be compared paint against paint. The paint is timed
+// by the processor time of its thread, which other work on a shared machine
+// disturbs far less than the wall time (also printed).
 //
 //   paint_fit_bench FILE.dxf [REPEATS]
 #include "database/dxf_object.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <exception>
 #include <vector>
@@ -32,6 +35,13 @@ namespace {
 
 constexpr Area_size picture_area{1600, 1000};
 constexpr int fit_margin = 20;
+
+double thread_cpu_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 double median(std::vector<double> times)
 {
@@ -96,20 +106,24 @@ int main(int argc, char* argv[])
     options.pixels_per_unit = view.view().scale_x;
 
     std::vector<double> times;
+    std::vector<double> wall_times;
     QImage image(picture_area.width, picture_area.height, QImage::Format_RGB32);
     for (int i = 0; i < repeats; ++i) {
         image.fill(Qt::white);
         clock.restart();
+        const double start = thread_cpu_ms();
         {
             QPainter painter(&image);
             PainterCanvas canvas(painter);
             paint_drawing(canvas, lists, options, view);
         }
-        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        times.push_back(thread_cpu_ms() - start);
+        wall_times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
     std::printf("entities %d, lists %zu\n", entities_in_memory, lists.size());
     std::printf("load: %.1f ms\n", load_ms);
     std::printf("paint at fit: %.1f ms\n", median(times));
+    std::printf("paint at fit, wall time: %.1f ms\n", median(wall_times));
     install_text_measure(nullptr);
     install_prompts(nullptr);
     return 0;

@@ -70,6 +70,7 @@ public:
         target_.fill_rings_with_gradient(points, ring_sizes, ring_count, gradient);
     }
     void set_dash_pattern(const double* pixels, int count) override { target_.set_dash_pattern(pixels, count); }
+    void segments(const Screen_point* ends, int count) override { target_.segments(ends, count); }
     bool paint_abandoned() const override { return target_.paint_abandoned(); }
 
 private:
