@@ -535,8 +535,8 @@ TEST(PainterCanvas, SvgOutputHoldsThePrimitives)
 // last end.
 TEST(PainterCanvas, SegmentsPaintAsEachMoveToAndLineTo)
 {
-    const std::vector<Screen_point> ends{{20, 20}, {35, 20}, {20, 20}, {5, 22}, {20, 20}, {22, 36},
-                                         {20, 20}, {18, 3},  {3, 3},   {37, 37}, {37, 3}, {3, 37},
+    const std::vector<Screen_point> ends{{20, 20}, {35, 20}, {20, 20},  {5, 22},  {20, 20},   {22, 36},
+                                         {20, 20}, {18, 3},  {3, 3},    {37, 37}, {37, 3},    {3, 37},
                                          {9, 9},   {9, 9},   {-50, 30}, {90, 31}, {500, 500}, {600, 650}};
     const double dashes[]{3, 2};
     for (const int width : {1, 3}) {
