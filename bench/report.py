@@ -107,19 +107,35 @@ def frame_rows(results, info):
     return rows
 
 
-def median_wall(results, name):
-    """The median wall time of the runs name_1, name_2, ... or None."""
-    times = []
+def read_cpu(path):
+    """User plus system seconds from /usr/bin/time -v, or None."""
+    if not os.path.exists(path):
+        return None
+    text = open(path, encoding="utf-8", errors="replace").read()
+    user = re.search(r"User time \(seconds\): ([\d.]+)", text)
+    system = re.search(r"System time \(seconds\): ([\d.]+)", text)
+    return float(user.group(1)) + float(system.group(1)) if user and system else None
+
+
+def median_runs(results, name):
+    """The median wall time and the median user+sys time of the runs name_1,
+    name_2, ..., or None."""
+    walls, cpus = [], []
     for run in range(1, 100):
-        measured = read_time(os.path.join(results, "%s_%d.time" % (name, run)))
-        if not measured:
+        path = os.path.join(results, "%s_%d.time" % (name, run))
+        measured, cpu = read_time(path), read_cpu(path)
+        if not measured or cpu is None:
             break
-        times.append(measured[0])
-    return sorted(times)[len(times) // 2] if times else None
+        walls.append(measured[0])
+        cpus.append(cpu)
+    if not walls:
+        return None
+    return sorted(walls)[len(walls) // 2], sorted(cpus)[len(cpus) // 2]
 
 
 def paint_fit_ms(path):
-    """The median paint at the fitted view that paint_fit_bench printed."""
+    """The median paint at the fitted view that paint_fit_bench printed (the
+    processor time of the painting thread)."""
     if not os.path.exists(path):
         return None
     for line in open(path, encoding="utf-8", errors="replace"):
@@ -136,10 +152,11 @@ def feature_rows(results):
                                      ("hatches", "hatch_outlines", "20,000 hatches", "their outlines"),
                                      ("linetypes", "linetypes_plain", "500,000 lines in linetypes",
                                       "the lines solid")):
-        load, twin_load = median_wall(results, "load_" + case), median_wall(results, "load_" + twin)
+        load, twin_load = median_runs(results, "load_" + case), median_runs(results, "load_" + twin)
         if load and twin_load:
-            rows.append(("info, %s" % label, "%.2f s" % load,
-                         "%.2f x %s (%.2f s; target 1.5)" % (load / twin_load, plain, twin_load)))
+            rows.append(("info, %s" % label, "%.2f s (user+sys %.2f s)" % load,
+                         "%.2f x %s (%.2f s; target 1.5); user+sys %.2f x" %
+                         (load[0] / twin_load[0], plain, twin_load[0], load[1] / max(twin_load[1], 1e-3))))
         paint = paint_fit_ms(os.path.join(results, "paint_fit_%s.stdout" % case))
         twin_paint = paint_fit_ms(os.path.join(results, "paint_fit_%s.stdout" % twin))
         if paint and twin_paint:
