@@ -115,10 +115,12 @@ double lines_across(const std::vector<std::vector<Point3D>>& rings, const Hatch_
 bool pattern_segments(const std::vector<std::vector<Point3D>>& rings, const Hatch_line_family& family,
                       const Plane_box& window, std::size_t max_segments, std::vector<Pattern_segment>& out)
 {
-    const double spacing = family_spacing(family);
+    // The spacing as family_spacing gives it, from one normal.
+    const Point3D normal = unit_normal(family);
+    const double spacing_across = std::fabs(dot(family.offset, normal));
+    const double spacing = std::isfinite(spacing_across) ? spacing_across : 0;
     if (!(spacing > 0))
         return true;
-    const Point3D normal = unit_normal(family);
     // Line k lies at height base.n + k * offset.n across the normal.
     const double step = dot(family.offset, normal);
     const double base_height = dot(family.base, normal);
@@ -181,7 +183,8 @@ bool pattern_segments(const std::vector<std::vector<Point3D>>& rings, const Hatc
                 const Point3D& b = ring[j];
                 const double share = sa / (sa - sb);
                 const Point3D at = make_point3D(a.x + (b.x - a.x) * share, a.y + (b.y - a.y) * share, 0);
-                crossings.push_back(dot(subtract_points(at, origin), family.along) / along_length2);
+                crossings.push_back(((at.x - origin.x) * family.along.x + (at.y - origin.y) * family.along.y) /
+                                    along_length2);
             }
         }
         work += edges + 1;
