@@ -186,8 +186,26 @@ std::string name_with_escapes_shown(std::string_view bytes, const std::string& c
     return shown;
 }
 
+namespace {
+
+// True when every byte is a printable ASCII character that no code page
+// reads otherwise and that starts no code: most texts of a drawing, which
+// then show as written.
+bool shows_as_written(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        if (c < ' ' || c > '}' || c == '%' || c == '\\' || c == '^')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string text_with_codes_shown(std::string_view bytes, const std::string& code_page)
 {
+    if (shows_as_written(bytes))
+        return std::string(bytes);
     const std::string text = text_in_code_page(bytes, code_page);
     std::string shown;
     shown.reserve(text.size());

@@ -1,5 +1,6 @@
 #include "entities/text_placement.h"
 
+#include "entities/entity_pool.h"
 #include "geometry/ocs.h"
 #include "platform/text_measure.h"
 
@@ -29,6 +30,16 @@ constexpr double max_oblique_degrees = 85;
 constexpr double x_height_per_cap = 0.7;
 
 } // namespace
+
+void* Text_placement::operator new(std::size_t size)
+{
+    return entity_pool::allocate(size);
+}
+
+void Text_placement::operator delete(void* p, std::size_t size) noexcept
+{
+    entity_pool::release(p, size);
+}
 
 double descender_per_cap(std::string_view font_name)
 {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/affine_transform.h"
+#include "entities/shared_name.h"
 #include "geometry/point3d.h"
 
 // The values of a text style (a STYLE table entry) that texts of that style
@@ -67,29 +68,36 @@ struct Text_decor {
 // high, its baseline starting at the origin. `along` and `up` are the world
 // vectors of one such unit along the baseline and up the letters; they carry
 // height, rotation, width factor, slant and any mirror image.
+//
+// Every text of the extended reading carries one, so it is kept small: the
+// names are shared among the texts that use them, and it lives in the
+// entities' own memory.
 struct Text_placement {
-    std::string style;
-    std::string font;
     Point3D origin;
     Point3D along{1, 0, 0};
     Point3D up{0, 1, 0};
-    double advance = 0; // the text's length, in units of `along`
     // The alignment point in the world, where the alignment uses one.
     Point3D alignment_point;
+    double advance = 0; // the text's length, in units of `along`
     double width_factor = 1;
     double oblique_degrees = 0;
+    // Letter spacing: 1 as the font sets it (MTEXT \T).
+    double tracking = 1;
+    Shared_name style;
+    Shared_name font;
+    // The code page the text's bytes are in (a conversion library name), or
+    // empty for the default display rule.
+    Shared_name code_page;
+    // Null for all but the few MTEXT texts that draw more than letters;
+    // shared by copies, which never change it.
+    std::shared_ptr<const Text_decor> decor;
     std::int32_t horizontal = 0;
     std::int32_t vertical = 0;
     // An attribute flagged invisible: kept, listed and saved, not drawn.
     bool invisible = false;
-    // The code page the text's bytes are in (a conversion library name), or
-    // empty for the default display rule.
-    std::string code_page;
-    // Letter spacing: 1 as the font sets it (MTEXT \T).
-    double tracking = 1;
-    // Null for all but the few MTEXT texts that draw more than letters;
-    // shared by copies, which never change it.
-    std::shared_ptr<const Text_decor> decor;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 // Lays out a text of cap height `height` showing `shown` (UTF-8) at its

@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -282,48 +283,57 @@ std::unique_ptr<DXF_Entity> copy_image(const Image_& image, const Affine_transfo
 
 std::unique_ptr<DXF_Entity> transformed_copy(const DXF_Entity& entity, const Affine_transform& placement)
 {
-    // Most derived classes first.
-    if (const auto* wipeout = dynamic_cast<const Wipeout_*>(&entity))
-        return copy_wipeout(*wipeout, placement);
-    if (const auto* image = dynamic_cast<const Image_*>(&entity))
-        return copy_image(*image, placement);
-    if (const auto* face = dynamic_cast<const Face3D_*>(&entity)) {
-        const std::vector<Point3D> points = transformed_vertices(*face, placement);
-        auto copy = std::make_unique<Face3D_>(face->numvertices(), points.data(), face->colinx);
-        copy->filled = face->filled;
-        copy->hidden_edges = face->hidden_edges;
+    // By the exact class, the most common first: blocks are copied entity by
+    // entity, and a chain of failed casts cost more than the copies.
+    const std::type_info& type = typeid(entity);
+    if (type == typeid(Line_)) {
+        const auto& line = static_cast<const Line_&>(entity);
+        return std::make_unique<Line_>(placement.apply(line.p1), placement.apply(line.p2), line.colinx);
+    }
+    if (type == typeid(Polyline_))
+        return copy_polyline(static_cast<const Polyline_&>(entity), placement);
+    if (type == typeid(Arc_))
+        return copy_arc(static_cast<const Arc_&>(entity), placement);
+    if (type == typeid(Circle_))
+        return copy_circle(static_cast<const Circle_&>(entity), placement);
+    if (type == typeid(Text_)) {
+        const auto& text = static_cast<const Text_&>(entity);
+        return with_placement(std::make_unique<Text_>(placement.apply(text.p1), text.textstr,
+                                                      text.height * y_scale(placement), text.colinx),
+                              text, placement);
+    }
+    if (type == typeid(Coded_text_)) {
+        const auto& coded = static_cast<const Coded_text_&>(entity);
+        return with_placement(std::make_unique<Coded_text_>(placement.apply(coded.p1), coded.textstr,
+                                                            coded.height * y_scale(placement), coded.colinx),
+                              coded, placement);
+    }
+    if (type == typeid(Attrib_))
+        return copy_attrib(static_cast<const Attrib_&>(entity), placement);
+    if (type == typeid(Insert_))
+        return copy_insert(static_cast<const Insert_&>(entity), placement);
+    if (type == typeid(Point_))
+        return std::make_unique<Point_>(placement.apply(static_cast<const Point_&>(entity).p1), entity.colinx);
+    if (type == typeid(Face3D_)) {
+        const auto& face = static_cast<const Face3D_&>(entity);
+        const std::vector<Point3D> points = transformed_vertices(face, placement);
+        auto copy = std::make_unique<Face3D_>(face.numvertices(), points.data(), face.colinx);
+        copy->filled = face.filled;
+        copy->hidden_edges = face.hidden_edges;
         return copy;
     }
-    if (const auto* xline = dynamic_cast<const Xline_*>(&entity))
-        return std::make_unique<Xline_>(placement.apply(xline->base),
-                                        placement.apply_to_vector(xline->direction), xline->ray,
-                                        xline->colinx);
-    if (const auto* hatch = dynamic_cast<const Hatch_*>(&entity))
-        return copy_hatch(*hatch, placement);
-    if (const auto* wide = dynamic_cast<const Wide_polyline_*>(&entity))
-        return copy_wide_polyline(*wide, placement);
-    if (const auto* polyline = dynamic_cast<const Polyline_*>(&entity))
-        return copy_polyline(*polyline, placement);
-    if (const auto* attrib = dynamic_cast<const Attrib_*>(&entity))
-        return copy_attrib(*attrib, placement);
-    if (const auto* coded = dynamic_cast<const Coded_text_*>(&entity))
-        return with_placement(std::make_unique<Coded_text_>(placement.apply(coded->p1), coded->textstr,
-                                                            coded->height * y_scale(placement),
-                                                            coded->colinx),
-                              *coded, placement);
-    if (const auto* text = dynamic_cast<const Text_*>(&entity))
-        return with_placement(std::make_unique<Text_>(placement.apply(text->p1), text->textstr,
-                                                      text->height * y_scale(placement), text->colinx),
-                              *text, placement);
-    if (const auto* insert = dynamic_cast<const Insert_*>(&entity))
-        return copy_insert(*insert, placement);
-    if (const auto* arc = dynamic_cast<const Arc_*>(&entity))
-        return copy_arc(*arc, placement);
-    if (const auto* circle = dynamic_cast<const Circle_*>(&entity))
-        return copy_circle(*circle, placement);
-    if (const auto* line = dynamic_cast<const Line_*>(&entity))
-        return std::make_unique<Line_>(placement.apply(line->p1), placement.apply(line->p2), line->colinx);
-    if (const auto* point = dynamic_cast<const Point_*>(&entity))
-        return std::make_unique<Point_>(placement.apply(point->p1), point->colinx);
+    if (type == typeid(Wide_polyline_))
+        return copy_wide_polyline(static_cast<const Wide_polyline_&>(entity), placement);
+    if (type == typeid(Hatch_))
+        return copy_hatch(static_cast<const Hatch_&>(entity), placement);
+    if (type == typeid(Xline_)) {
+        const auto& xline = static_cast<const Xline_&>(entity);
+        return std::make_unique<Xline_>(placement.apply(xline.base), placement.apply_to_vector(xline.direction),
+                                        xline.ray, xline.colinx);
+    }
+    if (type == typeid(Wipeout_))
+        return copy_wipeout(static_cast<const Wipeout_&>(entity), placement);
+    if (type == typeid(Image_))
+        return copy_image(static_cast<const Image_&>(entity), placement);
     return nullptr;
 }

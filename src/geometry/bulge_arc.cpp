@@ -10,13 +10,6 @@ namespace {
 
 constexpr double full_turn = 2 * std::numbers::pi;
 
-// However fine a caller asks, an arc is cut no finer than this part of its
-// own radius (at most ~700 chords for a full turn). Callers take their
-// tolerance from the polyline's vertices, and a bulge near infinity makes a
-// near-full circle far larger than those: each such segment of a small file
-// would otherwise take the most steps there are.
-constexpr double finest_arc_tolerance_part = 1e-5;
-
 double turn_from(double base, double angle)
 {
     const double turned = std::fmod(angle - base, full_turn);

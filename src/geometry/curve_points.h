@@ -22,3 +22,10 @@ std::vector<Point3D> elliptical_arc_points(const Point3D& center, const Point3D&
 int circle_steps(double radius, double sweep, double tolerance);
 
 inline constexpr int max_curve_steps = 100000;
+
+// However fine a caller asks, an arc is cut no finer than this part of its
+// own radius (at most ~700 chords for a full turn). Callers take their
+// tolerance from the vertices of what holds the arc, and a bulge near
+// infinity or a huge radius makes a circle far larger than those: each such
+// arc of a small file would otherwise take the most steps there are.
+inline constexpr double finest_arc_tolerance_part = 1e-5;

@@ -135,6 +135,10 @@ void append_elliptic_edge(std::vector<Point3D>& loop, const Point3D& centre, con
         return std::atan2(std::sin(a) / (ratio == 0 ? 1 : ratio), std::cos(a));
     };
     const Point3D minor = make_point3D(-major.y * ratio, major.x * ratio, 0);
+    // The hatch's size comes from its vertices, which an arc's radius or an
+    // ellipse's axis may dwarf: such an edge is as fine as any arc, no finer.
+    tolerance =
+        std::max(tolerance, std::max(vector_length(major), vector_length(minor)) * finest_arc_tolerance_part);
     double from = parameter(start);
     double to = parameter(end);
     const bool full = std::fabs(std::fmod(std::fabs(end - start), 360.0)) < 1e-9 && end != start;

@@ -179,9 +179,15 @@ bool is_set_alone(long code, char32_t table_size)
 double Qt_text_measure::advance(std::string_view font_name, std::string_view utf8)
 {
     const std::lock_guard lock(mutex_);
-    const Text_face& face = faces_.face(font_name);
+    if (last_face_ == nullptr || font_name != last_font_) {
+        // Both maps keep their elements in place as they grow.
+        last_face_ = &faces_.face(font_name);
+        last_letters_ = &letters_[std::string(font_name)];
+        last_font_.assign(font_name);
+    }
+    const Text_face& face = *last_face_;
     if (face.sets_letters_alone) {
-        Letter_advances& letters = letters_[std::string(font_name)];
+        Letter_advances& letters = *last_letters_;
         if (letters.empty())
             letters.assign(letter_table_size, -1.0);
         const double summed = summed_advance(face, letters, utf8);

@@ -60,4 +60,9 @@ private:
     std::mutex mutex_;
     Text_faces faces_;
     std::unordered_map<std::string, Letter_advances> letters_;
+    // The font asked for last, and its face and letters: texts come in runs
+    // of one font, so most calls skip both lookups.
+    std::string last_font_;
+    const Text_face* last_face_ = nullptr;
+    Letter_advances* last_letters_ = nullptr;
 };
