@@ -3,9 +3,9 @@
 
     bench/gen_hatches.py HATCHES.dxf OUTLINES.dxf [--hatches N] [--seed S]
 
-N hatches (20,000 by default) on a grid, every other one solid and the rest
-with a pattern of two line families, each bounded by a square or a square
-with a square hole; the twin holds the same boundaries as closed LWPOLYLINEs,
+N hatches (20,000 by default) on a grid, in turn solid, with a pattern of
+two crossing line families, and with a pattern of two families one of them
+dashed, each bounded by a square or a square with a square hole; the twin holds the same boundaries as closed LWPOLYLINEs,
 so painting the two at the fitted view compares the fills' cost with the
 outlines'.
 """
@@ -18,16 +18,21 @@ CELL = 10.0
 SIDE = 8.0
 # Pattern lines 2 units apart: a few pixels at the fitted view of the grid.
 SPACING = 2.0
+# The dashed family's dash and gap: a few pixels each at the fitted view.
+DASHES = (4.0, -2.0)
 
 
 def square(x, y, side):
     return [(x, y), (x + side, y), (x + side, y + side), (x, y + side)]
 
 
-def hatch_pairs(loops, solid, colour):
+def hatch_pairs(loops, kind, colour):
+    """Kind 0 solid, 1 crossing lines, 2 crossing lines with the second
+    family dashed."""
+    solid = kind == 0
     out = ["0", "HATCH", "100", "AcDbEntity", "8", "HATCHES", "62", str(colour), "100", "AcDbHatch",
            "10", "0.0", "20", "0.0", "30", "0.0", "210", "0.0", "220", "0.0", "230", "1.0",
-           "2", "SOLID" if solid else "CROSS", "70", "1" if solid else "0", "71", "0", "91", str(len(loops))]
+           "2", ("SOLID", "CROSS", "DASHCROSS")[kind], "70", "1" if solid else "0", "71", "0", "91", str(len(loops))]
     for index, loop in enumerate(loops):
         out += ["92", "3" if index == 0 else "2", "72", "0", "73", "1", "93", str(len(loop))]
         for x, y in loop:
@@ -38,10 +43,13 @@ def hatch_pairs(loops, solid, colour):
         out += ["52", "0.0", "41", "1.0", "77", "0", "78", "2"]
         for angle in (45.0, 135.0):
             radians = math.radians(angle)
+            dashes = DASHES if kind == 2 and angle == 135.0 else ()
             # The offset between lines, perpendicular to them.
             out += ["53", "%.1f" % angle, "43", "0.0", "44", "0.0",
                     "45", "%.6f" % (-SPACING * math.sin(radians)), "46", "%.6f" % (SPACING * math.cos(radians)),
-                    "79", "0"]
+                    "79", str(len(dashes))]
+            for dash in dashes:
+                out += ["49", "%.1f" % dash]
     out += ["98", "0"]
     return out
 
@@ -80,7 +88,7 @@ def main():
         if rng.random() < 0.3:
             loops.append(square(x + SIDE / 4, y + SIDE / 4, SIDE / 2))
         colour = 1 + i % 7
-        filled += hatch_pairs(loops, i % 2 == 0, colour)
+        filled += hatch_pairs(loops, i % 3, colour)
         for loop in loops:
             outlined += outline_pairs(loop, colour)
     write(args.hatches, filled)

@@ -113,6 +113,64 @@ def frame_rows(results, info):
     return rows
 
 
+def read_cpu(path):
+    """User plus system seconds from /usr/bin/time -v, or None."""
+    if not os.path.exists(path):
+        return None
+    text = open(path, encoding="utf-8", errors="replace").read()
+    user = re.search(r"User time \(seconds\): ([\d.]+)", text)
+    system = re.search(r"System time \(seconds\): ([\d.]+)", text)
+    return float(user.group(1)) + float(system.group(1)) if user and system else None
+
+
+def median_runs(results, name):
+    """The median wall time and the median user+sys time of the runs name_1,
+    name_2, ..., or None."""
+    walls, cpus = [], []
+    for run in range(1, 100):
+        path = os.path.join(results, "%s_%d.time" % (name, run))
+        measured, cpu = read_time(path), read_cpu(path)
+        if not measured or cpu is None:
+            break
+        walls.append(measured[0])
+        cpus.append(cpu)
+    if not walls:
+        return None
+    return sorted(walls)[len(walls) // 2], sorted(cpus)[len(cpus) // 2]
+
+
+def paint_fit_ms(path):
+    """The median paint at the fitted view that paint_fit_bench printed (the
+    processor time of the painting thread)."""
+    if not os.path.exists(path):
+        return None
+    for line in open(path, encoding="utf-8", errors="replace"):
+        match = re.match(r"paint at fit: ([\d.]+) ms", line)
+        if match:
+            return float(match.group(1))
+    return None
+
+
+def feature_rows(results):
+    """Each drawing feature's load and paint at fit against its plain twin."""
+    rows = []
+    for case, twin, label, plain in (("texts", "text_strokes", "200,000 texts", "strokes in their place"),
+                                     ("hatches", "hatch_outlines", "20,000 hatches", "their outlines"),
+                                     ("linetypes", "linetypes_plain", "500,000 lines in linetypes",
+                                      "the lines solid")):
+        load, twin_load = median_runs(results, "load_" + case), median_runs(results, "load_" + twin)
+        if load and twin_load:
+            rows.append(("info, %s" % label, "%.2f s (user+sys %.2f s)" % load,
+                         "%.2f x %s (%.2f s; target 1.5); user+sys %.2f x" %
+                         (load[0] / twin_load[0], plain, twin_load[0], load[1] / max(twin_load[1], 1e-3))))
+        paint = paint_fit_ms(os.path.join(results, "paint_fit_%s.stdout" % case))
+        twin_paint = paint_fit_ms(os.path.join(results, "paint_fit_%s.stdout" % twin))
+        if paint and twin_paint:
+            rows.append(("paint at fit, %s" % label, "%.1f ms" % paint,
+                         "%.2f x %s (%.1f ms; target 2)" % (paint / twin_paint, plain, twin_paint)))
+    return rows
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--entities", type=int, required=True)
@@ -159,12 +217,6 @@ def main():
             against += " (target %s)" % target
         rows.append(("viewer paint, zoom %g" % zoom, "%.1f ms" % fast, against))
 
-    dashed = main_window_figures(os.path.join(args.results, "linetypes.stdout")).get(1.0)
-    solid = main_window_figures(os.path.join(args.results, "linetypes_plain.stdout")).get(1.0)
-    if dashed and solid:
-        rows.append(("viewer paint at fit, 500,000 lines in linetypes", "%.1f ms" % dashed[0],
-                     "%.0f ms without linetypes: %.2f x (target 2)" % (solid[0], dashed[0] / solid[0])))
-
     for name, label, unit in (("convert_layers", "convert, layers", "layers"),
                               ("empty_layers", "info, every other layer empty", "layers"),
                               ("names_info", "info, passed-over names", "names"),
@@ -184,12 +236,7 @@ def main():
                      "input x%.0f: time x%.1f, memory x%.1f (target about x%.0f)" %
                      (grow, large[0] / max(small[0], 1e-3), large[1] / small[1], grow)))
 
-    hatches = main_window_figures(os.path.join(args.results, "paint_hatches.stdout"))
-    outlines = main_window_figures(os.path.join(args.results, "paint_outlines.stdout"))
-    if 1.0 in hatches and 1.0 in outlines:
-        rows.append(("paint 20,000 hatches at fit", "%.1f ms" % hatches[1.0][0],
-                     "%.2f x their outlines (%.1f ms; target 2)" % (hatches[1.0][0] / outlines[1.0][0],
-                                                                      outlines[1.0][0])))
+    rows.extend(feature_rows(args.results))
 
     times = benchmark_times(os.path.join(args.results, "canvas.json"))
     for length in (10, 100):

@@ -107,6 +107,31 @@ void write_loop(Text_output& file, std::string_view layer_name, const std::vecto
     }
 }
 
+// The pattern's pieces in their order: runs of segments in one call, a dot
+// as a pixel of the entity's colour.
+void draw_segments(Canvas& canvas, const std::vector<Pattern_segment>& segments, Screen_colour colour)
+{
+    thread_local std::vector<Screen_point> ends;
+    ends.clear();
+    const auto flush = [&] {
+        if (!ends.empty())
+            canvas.segments(ends.data(), static_cast<int>(ends.size() / 2));
+        ends.clear();
+    };
+    for (const Pattern_segment& segment : segments) {
+        const Screen_point from = to_screen_point(segment.from);
+        const Screen_point to = to_screen_point(segment.to);
+        if (from == to) {
+            flush();
+            canvas.set_pixel(from, colour);
+            continue;
+        }
+        ends.push_back(from);
+        ends.push_back(to);
+    }
+    flush();
+}
+
 } // namespace
 
 Screen_colour tinted(Screen_colour colour)
@@ -159,26 +184,43 @@ void Hatch_::draw_pattern(Canvas& canvas, coord_convert map_fn) const
     if (!(size > 0) || !std::isfinite(size))
         return;
     const Screen_mapping mapping = screen_mapping(map_fn, low, size);
-    std::vector<std::vector<Point3D>> rings = fill_rings();
+    // The fill's rings and the pattern on the screen, kept from hatch to
+    // hatch (one set per thread: tiles paint on several at once).
+    thread_local std::vector<std::vector<Point3D>> rings;
+    thread_local std::vector<Hatch_line_family> families;
     Plane_box window{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
                      -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-    for (auto& ring : rings)
-        for (Point3D& p : ring) {
-            p = mapping.point(p);
+    std::size_t ring_count = 0;
+    for (const Loop& loop : loops) {
+        if (!loop.in_fill || loop.points.size() < 3)
+            continue;
+        if (ring_count == rings.size())
+            rings.emplace_back();
+        std::vector<Point3D>& ring = rings[ring_count++];
+        ring.clear();
+        for (const Point3D& point : loop.points) {
+            const Point3D p = mapping.point(point);
+            ring.push_back(p);
             window.left = std::min(window.left, p.x);
             window.bottom = std::min(window.bottom, p.y);
             window.right = std::max(window.right, p.x);
             window.top = std::max(window.top, p.y);
         }
+    }
+    rings.resize(ring_count);
     if (const std::optional<Pixel_area> area = canvas.visible_area())
         window = {std::max(window.left, area->left - 1.0), std::max(window.bottom, area->top - 1.0),
                   std::min(window.right, area->right + 1.0), std::min(window.top, area->bottom + 1.0)};
     if (!(window.right >= window.left && window.top >= window.bottom))
         return;
-    std::vector<Hatch_line_family> families;
-    for (const Hatch_line_family& family : pattern) {
-        Hatch_line_family on_screen{mapping.point(family.base), mapping.vector(family.along),
-                                    mapping.vector(family.offset), family.dashes};
+    families.resize(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const Hatch_line_family& family = pattern[i];
+        Hatch_line_family& on_screen = families[i];
+        on_screen.base = mapping.point(family.base);
+        on_screen.along = mapping.vector(family.along);
+        on_screen.offset = mapping.vector(family.offset);
+        on_screen.dashes.assign(family.dashes.begin(), family.dashes.end());
         // Lines closer than a pixel would paint the area anyway.
         if (family_spacing(on_screen) < 1.0) {
             const Ring_buffer& screen = mapped_rings(loops, map_fn);
@@ -192,23 +234,13 @@ void Hatch_::draw_pattern(Canvas& canvas, coord_convert map_fn) const
             period += std::fabs(dash);
         if (period * std::hypot(on_screen.along.x, on_screen.along.y) < 2.0)
             on_screen.dashes.clear();
-        families.push_back(std::move(on_screen));
     }
     thread_local std::vector<Pattern_segment> segments;
     segments.clear();
     for (const Hatch_line_family& family : families)
         if (!pattern_segments(rings, family, window, max_pattern_segments, segments))
             break;
-    for (const Pattern_segment& segment : segments) {
-        const Screen_point from = to_screen_point(segment.from);
-        const Screen_point to = to_screen_point(segment.to);
-        if (from == to) {
-            canvas.set_pixel(from, colour);
-            continue;
-        }
-        canvas.move_to(from);
-        canvas.line_to(to);
-    }
+    draw_segments(canvas, segments, colour);
 }
 
 void Hatch_::draw_gradient(Canvas& canvas, coord_convert map_fn) const

@@ -115,10 +115,12 @@ double lines_across(const std::vector<std::vector<Point3D>>& rings, const Hatch_
 bool pattern_segments(const std::vector<std::vector<Point3D>>& rings, const Hatch_line_family& family,
                       const Plane_box& window, std::size_t max_segments, std::vector<Pattern_segment>& out)
 {
-    const double spacing = family_spacing(family);
+    // The spacing as family_spacing gives it, from one normal.
+    const Point3D normal = unit_normal(family);
+    const double spacing_across = std::fabs(dot(family.offset, normal));
+    const double spacing = std::isfinite(spacing_across) ? spacing_across : 0;
     if (!(spacing > 0))
         return true;
-    const Point3D normal = unit_normal(family);
     // Line k lies at height base.n + k * offset.n across the normal.
     const double step = dot(family.offset, normal);
     const double base_height = dot(family.base, normal);
@@ -154,7 +156,10 @@ bool pattern_segments(const std::vector<std::vector<Point3D>>& rings, const Hatc
     for (const auto& ring : rings)
         edges += ring.size();
     std::size_t work = 0;
-    std::vector<double> crossings;
+    // Kept from call to call (one per thread): a paint makes a call for
+    // every family of every hatch.
+    thread_local std::vector<double> crossings;
+    thread_local std::vector<double> sides;
     for (double k = first; k <= last; ++k) {
         if (work > max_work)
             return false;
@@ -163,17 +168,23 @@ bool pattern_segments(const std::vector<std::vector<Point3D>>& rings, const Hatc
         crossings.clear();
         for (const auto& ring : rings) {
             const std::size_t n = ring.size();
+            // Each vertex's side of the line, once for the two edges it ends.
+            sides.resize(n);
+            for (std::size_t i = 0; i < n; ++i)
+                sides[i] = (ring[i].x - origin.x) * normal.x + (ring[i].y - origin.y) * normal.y;
             for (std::size_t i = 0; i < n; ++i) {
-                const Point3D& a = ring[i];
-                const Point3D& b = ring[(i + 1) % n];
-                const double sa = dot(subtract_points(a, origin), normal);
-                const double sb = dot(subtract_points(b, origin), normal);
+                const std::size_t j = i + 1 == n ? 0 : i + 1;
+                const double sa = sides[i];
+                const double sb = sides[j];
                 // Half-open: a vertex on the line counts on the positive side.
                 if ((sa >= 0) == (sb >= 0))
                     continue;
+                const Point3D& a = ring[i];
+                const Point3D& b = ring[j];
                 const double share = sa / (sa - sb);
                 const Point3D at = make_point3D(a.x + (b.x - a.x) * share, a.y + (b.y - a.y) * share, 0);
-                crossings.push_back(dot(subtract_points(at, origin), family.along) / along_length2);
+                crossings.push_back(((at.x - origin.x) * family.along.x + (at.y - origin.y) * family.along.y) /
+                                    along_length2);
             }
         }
         work += edges + 1;

@@ -171,6 +171,19 @@ public:
     // polyline or polygon. A canvas that cannot dash draws solid lines.
     virtual void set_dash_pattern(const double* /*pixels*/, int /*count*/) {}
 
+    // --- Many separate segments at once (hatch patterns) ----------------------
+    // Draws `count` segments, the i-th from ends[2i] to ends[2i + 1], each as
+    // move_to and line_to draw it (its end point left out); the current
+    // position is the last end after. The default draws them so one by one;
+    // a canvas may draw them in one call.
+    virtual void segments(const Screen_point* ends, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            move_to(ends[2 * i]);
+            line_to(ends[2 * i + 1]);
+        }
+    }
+
     // --- Raster pictures (extended reading) ---------------------------------
     // Where a picture goes on the screen: the top-left corner of its first
     // pixel, and the screen step of one pixel column (u) and one pixel row

@@ -74,6 +74,7 @@ public:
     {
         target_.text_tint(frame, font_name, utf8);
     }
+    void segments(const Screen_point* ends, int count) override { target_.segments(ends, count); }
     bool paint_abandoned() const override { return target_.paint_abandoned(); }
     void set_quick_wide_lines(bool on) override { target_.set_quick_wide_lines(on); }
 

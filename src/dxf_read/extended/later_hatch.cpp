@@ -33,7 +33,8 @@ double radians(double degrees)
     return degrees * std::numbers::pi / 180;
 }
 
-// One pair of the hatch: its number when the code carries one, else its text.
+// One pair of the hatch: its number when the code carries one, else its
+// text when the hatch reads it (the pattern's and the gradient's names).
 struct Hatch_pair {
     std::int32_t code = 0;
     double real = 0;
@@ -46,23 +47,32 @@ bool numeric_code(std::int32_t code)
     return (code >= 10 && code <= 99) || (code >= 450 && code <= 469) || code == 421;
 }
 
+bool text_code(std::int32_t code)
+{
+    return code == 2 || code == 470;
+}
+
+// Pairs of hatches up to this many stay allocated for the next hatch.
+constexpr std::size_t max_kept_pairs = 1 << 16;
+
 // The hatch's pairs, read once and then walked in order, since the same
-// codes mean different things in different parts of the entity.
+// codes mean different things in different parts of the entity. A copy is
+// a second place in the same pairs, which are borrowed.
 class Hatch_pairs {
 public:
-    explicit Hatch_pairs(std::vector<Hatch_pair> pairs) : pairs_(std::move(pairs)) {}
+    explicit Hatch_pairs(const std::vector<Hatch_pair>& pairs) : pairs_(&pairs) {}
 
-    bool at_end() const { return at_ >= pairs_.size(); }
-    std::int32_t code() const { return pairs_[at_].code; }
+    bool at_end() const { return at_ >= pairs_->size(); }
+    std::int32_t code() const { return (*pairs_)[at_].code; }
     void next() { ++at_; }
     void back() { --at_; }
-    double real() const { return pairs_[at_].real; }
+    double real() const { return (*pairs_)[at_].real; }
     std::int32_t integer() const
     {
         const double value = real();
         return std::isfinite(value) ? static_cast<std::int32_t>(std::clamp(value, -2e9, 2e9)) : 0;
     }
-    const std::string& text() const { return pairs_[at_].text; }
+    const std::string& text() const { return (*pairs_)[at_].text; }
 
     // The value when the next pair has this code (then taken), else fallback.
     double take_or(std::int32_t wanted, double fallback)
@@ -75,8 +85,34 @@ public:
     }
 
 private:
-    std::vector<Hatch_pair> pairs_;
+    const std::vector<Hatch_pair>* pairs_;
     std::size_t at_ = 0;
+};
+
+// The pairs of the hatch being read: one vector kept from hatch to hatch
+// (per thread), as a drawing of many hatches would otherwise grow a new one
+// for each; a very large one is given back once its hatch is read.
+class Hatch_pair_buffer {
+public:
+    Hatch_pair_buffer() : pairs_(kept()) { pairs_.clear(); }
+    ~Hatch_pair_buffer()
+    {
+        if (pairs_.capacity() > max_kept_pairs)
+            std::vector<Hatch_pair>().swap(pairs_);
+    }
+    Hatch_pair_buffer(const Hatch_pair_buffer&) = delete;
+    Hatch_pair_buffer& operator=(const Hatch_pair_buffer&) = delete;
+
+    std::vector<Hatch_pair>& pairs() { return pairs_; }
+
+private:
+    static std::vector<Hatch_pair>& kept()
+    {
+        thread_local std::vector<Hatch_pair> pairs;
+        return pairs;
+    }
+
+    std::vector<Hatch_pair>& pairs_;
 };
 
 Point3D plane_point(double x, double y)
@@ -272,6 +308,9 @@ std::vector<Point3D> read_polyline_path(Hatch_pairs& pairs, double tolerance)
     const double count = pairs.take_or(93, 0);
     std::vector<Point3D> vertices;
     std::vector<double> bulges;
+    const auto expected = static_cast<std::size_t>(std::clamp(count, 0.0, double(max_loop_points)));
+    vertices.reserve(expected);
+    bulges.reserve(expected);
     for (double i = 0; i < count && !pairs.at_end() && pairs.code() == 10; ++i) {
         const double x = pairs.take_or(10, 0);
         const double y = pairs.take_or(20, 0);
@@ -283,6 +322,7 @@ std::vector<Point3D> read_polyline_path(Hatch_pairs& pairs, double tolerance)
     std::vector<Point3D> loop;
     if (vertices.empty())
         return loop;
+    loop.reserve(vertices.size() + 1);
     loop.push_back(vertices[0]);
     for (std::size_t i = 0; i < vertices.size(); ++i)
         append_segment_points(loop, vertices[i], vertices[(i + 1) % vertices.size()], bulges[i], tolerance);
@@ -330,18 +370,49 @@ void apply_style(std::vector<Hatch_::Loop>& loops, int style)
         loops[i].in_fill = depth[i] <= deepest_kept;
 }
 
-double loops_size(const std::vector<Point3D>& points)
-{
-    if (points.empty())
-        return 0;
-    Point3D high = points[0];
-    Point3D low = points[0];
-    for (const Point3D& p : points) {
-        max_bound(high, p);
-        min_bound(low, p);
+// The box of the vertices a hatch's 10 and 20 pairs give, one after
+// another (a 10 starts a vertex at y 0, a 20 sets the last one's y), and
+// the length of its diagonal.
+class Vertex_box {
+public:
+    void start(double x)
+    {
+        take_pending();
+        pending_ = plane_point(x, 0);
+        has_pending_ = true;
     }
-    return std::hypot(high.x - low.x, high.y - low.y);
-}
+    void set_y(double y)
+    {
+        if (has_pending_)
+            pending_.y = y;
+    }
+    double diagonal()
+    {
+        take_pending();
+        return any_ ? std::hypot(high_.x - low_.x, high_.y - low_.y) : 0;
+    }
+
+private:
+    void take_pending()
+    {
+        if (!has_pending_)
+            return;
+        if (!any_) {
+            high_ = pending_;
+            low_ = pending_;
+            any_ = true;
+        }
+        max_bound(high_, pending_);
+        min_bound(low_, pending_);
+        has_pending_ = false;
+    }
+
+    Point3D pending_;
+    Point3D high_;
+    Point3D low_;
+    bool has_pending_ = false;
+    bool any_ = false;
+};
 
 // A true colour (group 421: 0x00RRGGBB) as a screen colour.
 Screen_colour from_true_colour(std::int32_t rgb)
@@ -355,20 +426,23 @@ Screen_colour from_true_colour(std::int32_t rgb)
 bool DXF_Reader::read_hatch()
 {
     Later_common common;
-    std::vector<Hatch_pair> body;
+    Hatch_pair_buffer buffer;
+    std::vector<Hatch_pair>& body = buffer.pairs();
     const bool read = read_pairs_with([&](std::int32_t code) {
         if (common.take(*this, code))
             return;
         // Numbers are converted here, where a bad one can name its line.
         if (numeric_code(code))
             body.push_back({code, value_as_real(), {}});
-        else
+        else if (text_code(code))
             body.push_back({code, 0, current_value()});
+        else
+            body.push_back({code, 0, {}});
     });
     if (!read)
         return false;
     const int index = layer_for_entity(common.layer);
-    Hatch_pairs pairs(std::move(body));
+    Hatch_pairs pairs(body);
 
     double elevation = 0;
     bool solid = false;
@@ -394,14 +468,14 @@ bool DXF_Reader::read_hatch()
     double size = 0;
     {
         Hatch_pairs probe = pairs;
-        std::vector<Point3D> corners;
+        Vertex_box box;
         for (; !probe.at_end() && probe.code() != 75; probe.next()) {
             if (probe.code() == 10)
-                corners.push_back(plane_point(probe.real(), 0));
-            else if (probe.code() == 20 && !corners.empty())
-                corners.back().y = probe.real();
+                box.start(probe.real());
+            else if (probe.code() == 20)
+                box.set_y(probe.real());
         }
-        size = loops_size(corners);
+        size = box.diagonal();
     }
     const double tolerance = size > 0 && std::isfinite(size) ? size * hatch_tolerance_part : 1e-3;
     std::size_t total_points = 0;

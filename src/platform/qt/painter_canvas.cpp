@@ -151,6 +151,30 @@ void PainterCanvas::line_to(Screen_point p)
         painter_.drawLine(QPoint(from.X, from.Y), QPoint(p.X, p.Y));
 }
 
+void PainterCanvas::segments(const Screen_point* ends, int count)
+{
+    if (count <= 0)
+        return;
+    // Wider or dashed pens draw each segment as line_to does: a dash
+    // pattern starts anew with each.
+    if (effective_pen_width(pen_width_) != 1 || !dashes_.isEmpty()) {
+        Canvas::segments(ends, count);
+        return;
+    }
+    segments_.clear();
+    for (int i = 0; i < count; ++i) {
+        const Screen_point from = ends[2 * i];
+        const Screen_point to = ends[2 * i + 1];
+        if (!(from == to) && !segment_misses(area_, from, to, pen_width_))
+            segments_.push_back(one_pixel_segment(from, to));
+    }
+    position_ = ends[2 * count - 1];
+    if (segments_.empty())
+        return;
+    use_line_pen();
+    painter_.drawLines(segments_.data(), static_cast<int>(segments_.size()));
+}
+
 void PainterCanvas::ellipse(Screen_point a, Screen_point b)
 {
     const long long left = std::min(a.X, b.X);

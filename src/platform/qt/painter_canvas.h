@@ -66,6 +66,8 @@ public:
 
     // Dashed lines through the pen's own dash pattern.
     void set_dash_pattern(const double* pixels, int count) override;
+    // Thin solid segments go to QPainter in one call.
+    void segments(const Screen_point* ends, int count) override;
 
     // Raster pictures, decoded by Qt_raster_source (painter_canvas_fills.cpp).
     bool draw_picture(const Raster_picture& picture, const Picture_placement& placement, const Screen_point* clip,
@@ -139,7 +141,7 @@ private:
     Glyph_runs glyph_runs_;
 
     std::vector<QPoint> points_;   // reused for polygons and thick polylines
-    std::vector<QLineF> segments_; // reused for thin polylines
+    std::vector<QLineF> segments_; // reused for thin polylines and segments
     std::vector<QPoint> ends_;     // reused for the round ends of quick wide lines
     bool quick_wide_lines_ = false;
     QPainterPath path_;            // reused for large ellipses and arcs

@@ -530,4 +530,39 @@ TEST(PainterCanvas, SvgOutputHoldsThePrimitives)
     EXPECT_EQ(text, "Hello SVG");
 }
 
+// Segments drawn in one call paint exactly what move_to and line_to paint
+// for each, thin or thick, solid or dashed, and leave the position at the
+// last end.
+TEST(PainterCanvas, SegmentsPaintAsEachMoveToAndLineTo)
+{
+    const std::vector<Screen_point> ends{{20, 20}, {35, 20}, {20, 20},  {5, 22},  {20, 20},   {22, 36},
+                                         {20, 20}, {18, 3},  {3, 3},    {37, 37}, {37, 3},    {3, 37},
+                                         {9, 9},   {9, 9},   {-50, 30}, {90, 31}, {500, 500}, {600, 650}};
+    const double dashes[]{3, 2};
+    for (const int width : {1, 3}) {
+        for (const bool dashed : {false, true}) {
+            const auto setup = [&](Canvas& c) {
+                c.set_pen_width(width);
+                c.set_pen_colour(red);
+                c.set_dash_pattern(dashes, dashed ? 2 : 0);
+            };
+            const QImage one_call = paint([&](Canvas& c) {
+                setup(c);
+                c.segments(ends.data(), static_cast<int>(ends.size() / 2));
+                c.line_to({30, 5});
+            });
+            const QImage one_by_one = paint([&](Canvas& c) {
+                setup(c);
+                for (std::size_t i = 0; i < ends.size(); i += 2) {
+                    c.move_to(ends[i]);
+                    c.line_to(ends[i + 1]);
+                }
+                c.line_to({30, 5});
+            });
+            EXPECT_EQ(one_call, one_by_one) << "width " << width << (dashed ? ", dashed" : "");
+            EXPECT_FALSE(painted(one_call).empty());
+        }
+    }
+}
+
 } // namespace
