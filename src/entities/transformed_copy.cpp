@@ -313,7 +313,8 @@ std::unique_ptr<DXF_Entity> transformed_copy(const DXF_Entity& entity, const Aff
     if (type == typeid(Insert_))
         return copy_insert(static_cast<const Insert_&>(entity), placement);
     if (type == typeid(Point_))
-        return std::make_unique<Point_>(placement.apply(static_cast<const Point_&>(entity).p1), entity.colinx);
+        return std::make_unique<Point_>(placement.apply(static_cast<const Point_&>(entity).p1),
+                                        entity.colinx);
     if (type == typeid(Face3D_)) {
         const auto& face = static_cast<const Face3D_&>(entity);
         const std::vector<Point3D> points = transformed_vertices(face, placement);
@@ -328,8 +329,8 @@ std::unique_ptr<DXF_Entity> transformed_copy(const DXF_Entity& entity, const Aff
         return copy_hatch(static_cast<const Hatch_&>(entity), placement);
     if (type == typeid(Xline_)) {
         const auto& xline = static_cast<const Xline_&>(entity);
-        return std::make_unique<Xline_>(placement.apply(xline.base), placement.apply_to_vector(xline.direction),
-                                        xline.ray, xline.colinx);
+        return std::make_unique<Xline_>(placement.apply(xline.base),
+                                        placement.apply_to_vector(xline.direction), xline.ray, xline.colinx);
     }
     if (type == typeid(Wipeout_))
         return copy_wipeout(static_cast<const Wipeout_&>(entity), placement);

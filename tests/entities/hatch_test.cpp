@@ -156,11 +156,12 @@ TEST(Hatch, curved_edges_far_larger_than_the_vertices_stay_a_few_hundred_points)
 {
     const Pairs line{{72, "1"}, {10, "12"}, {20, "6"}, {11, "22"}, {21, "0"}};
     const Pairs arc{{72, "2"}, {10, "22"}, {20, "0"}, {40, "1.7e304"}, {50, "0"}, {51, "180"}, {73, "1"}};
-    const Pairs ellipse{{72, "3"}, {10, "22"}, {20, "0"}, {11, "1e300"}, {21, "0"},
-                        {40, "0.5"}, {50, "0"}, {51, "360"}, {73, "1"}};
+    const Pairs ellipse{{72, "3"},   {10, "22"}, {20, "0"},   {11, "1e300"}, {21, "0"},
+                        {40, "0.5"}, {50, "0"},  {51, "360"}, {73, "1"}};
     for (const Pairs& curve : {arc, ellipse}) {
         const Pairs path = joined(joined({{92, "1"}, {93, "2"}}, line), joined(curve, {{97, "0"}}));
-        const Read_result r("0\r\nSECTION\r\n2\r\nENTITIES\r\n" + hatch({path}) + "0\r\nENDSEC\r\n0\r\nEOF\r\n");
+        const Read_result r("0\r\nSECTION\r\n2\r\nENTITIES\r\n" + hatch({path}) +
+                            "0\r\nENDSEC\r\n0\r\nEOF\r\n");
         const Entity_sequence& hatches = r.entities("A", "Hatch_");
         ASSERT_EQ(hatches.size(), 1u);
         EXPECT_LE(hatches[0]->count_points(), 1000) << curve[0].second;
