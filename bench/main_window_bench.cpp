@@ -13,7 +13,7 @@
 #include "platform/prompts.h"
 #include "platform/qt/painter_canvas.h"
 #include "support/scripted_file_dialogs.h"
-#include "view/paint_drawing.h"
+#include "view/painting/paint_drawing.h"
 #include "view/zoom_panel.h"
 
 #include <QApplication>

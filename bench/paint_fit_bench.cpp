@@ -16,7 +16,7 @@
 #include "platform/qt/painter_canvas.h"
 #include "platform/qt/text_faces.h"
 #include "platform/text_measure.h"
-#include "view/paint_drawing.h"
+#include "view/painting/paint_drawing.h"
 #include "view/view_state.h"
 
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/tracking_tick.h"
+#include "app/tracking/tracking_tick.h"
 #include "database/loaded_drawing.h"
 #include "database/selection_lists.h"
 #include "geometry/point3d.h"
-#include "view/frame_painter.h"
-#include "view/paint_drawing.h"
+#include "view/frames/frame_painter.h"
+#include "view/painting/paint_drawing.h"
 
 #include <QListWidget>
 #include <QMainWindow>

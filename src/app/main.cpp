@@ -1,5 +1,5 @@
 #include "app/cad_demo_form.h"
-#include "app/tracking_form.h"
+#include "app/tracking/tracking_form.h"
 #include "app/window_placement.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/pdf_page.h"
+#include "view/pictures/pdf_page.h"
 
 #include "dxf_read/read_options.h"
 #include "entities/hatch.h"

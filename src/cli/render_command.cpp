@@ -1,14 +1,14 @@
 #include "cli/cli_session.h"
 #include "cli/commands.h"
-#include "view/pdf_page.h"
-#include "view/picture_files.h"
+#include "view/pictures/pdf_page.h"
+#include "view/pictures/picture_files.h"
 #include "cli/qt_platform.h"
 #include "dxf_read/extended/drawing_units.h"
 #include "geometry/display_text.h"
 #include "platform/errors.h"
 #include "database/entity_list.h"
-#include "view/band_paint.h"
-#include "view/paint_drawing.h"
+#include "view/frames/band_paint.h"
+#include "view/painting/paint_drawing.h"
 #include "view/view_state.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/canvas.h"
-#include "view/frame_painter.h"
-#include "view/remembering_canvas.h"
+#include "view/frames/frame_painter.h"
+#include "view/painting/remembering_canvas.h"
 #include "view/scroll_bar_mapping.h"
 #include "view/view_state.h"
 

@@ -4,7 +4,7 @@
 //
 //   take_screenshot SAMPLE.dxf OUT.png
 #include "app/cad_demo_form.h"
-#include "app/tracking_form.h"
+#include "app/tracking/tracking_form.h"
 #include "platform/prompts.h"
 #include "platform/qt/qt_prompts.h"
 #include "support/scripted_file_dialogs.h"

@@ -5,7 +5,7 @@
 #include "support/pixel_sets.h"
 #include "support/run_command.h"
 #include "support/temp_file.h"
-#include "view/picture_difference.h"
+#include "view/painting/picture_difference.h"
 #include "view/view_state.h"
 
 #include <QColor>

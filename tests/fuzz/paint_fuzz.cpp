@@ -7,7 +7,7 @@
 
 #include "fuzz_input.h"
 #include "platform/qt/painter_canvas.h"
-#include "view/paint_drawing.h"
+#include "view/painting/paint_drawing.h"
 #include "view/view_state.h"
 
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 #include "platform/qt/painter_canvas.h"
 #include "support/dxf_text.h"
 #include "support/scripted_prompts.h"
-#include "view/paint_drawing.h"
+#include "view/painting/paint_drawing.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/paint_drawing.h"
+#include "view/painting/paint_drawing.h"
 
 #include <QImage>
 
