@@ -65,7 +65,7 @@ public:
 private:
     double base() const { return settings_.height; }
 
-    std::string font_of(const Mtext_format& format) const
+    const std::string& font_of(const Mtext_format& format) const
     {
         if (format.font >= 0 && static_cast<std::size_t>(format.font) < content_.fonts.size())
             return content_.fonts[static_cast<std::size_t>(format.font)];
@@ -159,7 +159,9 @@ private:
         }
         lines_.back().cap = 0;
         bool first = true;
-        std::vector<Item> spaces;
+        std::vector<Item>& spaces = spaces_;
+        std::vector<Item>& word = word_;
+        spaces.clear();
         std::size_t i = 0;
         const std::vector<Mtext_piece>& pieces = paragraph.pieces;
         while (i < pieces.size() && lines_.size() < max_lines) {
@@ -167,7 +169,7 @@ private:
                 spaces.push_back(measured(pieces[i++]));
                 continue;
             }
-            std::vector<Item> word;
+            word.clear();
             double word_width = 0;
             while (i < pieces.size() && !breaks_here(pieces[i])) {
                 word.push_back(measured(pieces[i++]));
@@ -384,6 +386,10 @@ private:
     const Mtext_content& content_;
     const Mtext_settings& settings_;
     std::vector<Line> lines_;
+    // The spaces and the word break_paragraph is placing, kept between
+    // words so that their room is made once.
+    std::vector<Item> spaces_;
+    std::vector<Item> word_;
     int column_count_ = 1;
     double column_width_ = 0;
     int used_columns_ = 1;
