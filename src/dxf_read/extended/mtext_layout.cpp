@@ -74,9 +74,20 @@ private:
 
     double measure(const std::string& text, const Mtext_format& format, double scale = 1) const
     {
+        const std::string& font = font_of(format);
         const double advance =
-            text_advance(font_of(format), text_with_codes_shown(text, settings_.code_page));
+            text == " " ? space_advance(font) : text_advance(font, text_with_codes_shown(text, settings_.code_page));
         return advance * format.height * scale * format.width_factor * format.tracking;
+    }
+
+    // Every other piece is a space: its advance is asked once per font.
+    double space_advance(const std::string& font) const
+    {
+        if (space_font_ == nullptr || *space_font_ != font) {
+            space_advance_ = text_advance(font, " ");
+            space_font_ = &font;
+        }
+        return space_advance_;
     }
 
     Item measured(const Mtext_piece& piece) const
@@ -390,6 +401,8 @@ private:
     // words so that their room is made once.
     std::vector<Item> spaces_;
     std::vector<Item> word_;
+    mutable const std::string* space_font_ = nullptr;
+    mutable double space_advance_ = 0;
     int column_count_ = 1;
     double column_width_ = 0;
     int used_columns_ = 1;
