@@ -75,8 +75,9 @@ private:
     double measure(const std::string& text, const Mtext_format& format, double scale = 1) const
     {
         const std::string& font = font_of(format);
-        const double advance =
-            text == " " ? space_advance(font) : text_advance(font, text_with_codes_shown(text, settings_.code_page));
+        const double advance = text == " "
+                                   ? space_advance(font)
+                                   : text_advance(font, text_with_codes_shown(text, settings_.code_page));
         return advance * format.height * scale * format.width_factor * format.tracking;
     }
 
