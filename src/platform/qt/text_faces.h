@@ -65,7 +65,7 @@ private:
     using Text_advances = std::unordered_map<std::string, double, Text_hash, std::equal_to<>>;
     // Texts remembered per font at most; past it the memory starts afresh,
     // so a drawing of countless different texts holds no more than this.
-    static constexpr std::size_t remembered_texts = 1 << 16;
+    static constexpr std::size_t remembered_texts = 1 << 14;
 
     struct Font_measures {
         Letter_advances letters;

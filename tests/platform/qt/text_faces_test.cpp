@@ -108,7 +108,7 @@ TEST(TextFaces, TrueTypeTextsKeepTheirShapedWidthsWhenRemembered)
             EXPECT_EQ(measure.advance("arial.ttf", text), laid_out(text));
         }
         // Enough different texts to overflow the memory once.
-        for (int i = 0; i < 70000; ++i)
+        for (int i = 0; i < 20000; ++i)
             measure.advance("arial.ttf", std::to_string(i));
     }
     EXPECT_LT(measure.advance("arial.ttf", "AV"),
