@@ -143,8 +143,8 @@ int run_render(const Render_options& options)
 
     // Pixels are painted on every core, in bands; the bands look up their
     // entities in the lists' indexes, built here first (a band must not build
-    // one while another reads it). The classic reading's pictures are painted
-    // as they always were.
+    // one while another reads it), and packed quickly. The classic reading's
+    // pictures are painted and packed as they always were.
     int threads = 1;
     if (options.format == Picture_format::png && !loaded.classic) {
         threads = hardware_threads();
@@ -154,7 +154,8 @@ int run_render(const Render_options& options)
     try {
         const std::string title = loaded.drawing ? display_text(loaded.drawing->name) : std::string();
         if (options.format == Picture_format::png)
-            write_png(options.output, picture_area, options.dark_background, paint_picture, threads);
+            write_png(options.output, picture_area, options.dark_background, paint_picture, threads,
+                      loaded.classic ? Png_packing::smallest : Png_packing::quick);
         else if (options.format == Picture_format::svg)
             write_svg(options.output, picture_area, options.dark_background, title, paint_picture);
         else

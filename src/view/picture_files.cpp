@@ -28,7 +28,11 @@ namespace {
 // each band needs an image of the whole picture.
 constexpr long long largest_banded_picture = 8LL * 1024 * 1024;
 
-QByteArray png_picture(Area_size size, bool dark, const Paint_job& paint, int threads)
+// Qt's PNG writer packs qualities 80 to 89 at zlib's level 1 (90 and up
+// store unpacked).
+constexpr int quick_png_quality = 85;
+
+QByteArray png_picture(Area_size size, bool dark, const Paint_job& paint, int threads, Png_packing packing)
 {
     QImage image(size.width, size.height, QImage::Format_RGB32);
     if (image.isNull())
@@ -49,7 +53,7 @@ QByteArray png_picture(Area_size size, bool dark, const Paint_job& paint, int th
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    if (!image.save(&buffer, "PNG", packing == Png_packing::quick ? quick_png_quality : -1))
         throw Exception("Cannot encode the picture as PNG");
     return bytes;
 }
@@ -64,9 +68,10 @@ Screen_colour screen_colour_of(const QColor& colour)
 } // namespace
 
 // Replaces the target only once every byte is written.
-void write_png(const std::string& path, Area_size size, bool dark, const Paint_job& paint, int threads)
+void write_png(const std::string& path, Area_size size, bool dark, const Paint_job& paint, int threads,
+               Png_packing packing)
 {
-    const QByteArray bytes = png_picture(size, dark, paint, threads);
+    const QByteArray bytes = png_picture(size, dark, paint, threads, packing);
     Replacing_file_output file(path);
     file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     file.commit();

@@ -22,9 +22,14 @@ using Page_job = std::function<void(Canvas&, Area_size)>;
 // The dark background of CAD programs' model space.
 QColor dark_background_colour();
 
+// How hard a PNG is packed: the smallest file (zlib's default), or a quick
+// pack that spends about a third of the time for a somewhat larger file.
+enum class Png_packing { smallest, quick };
+
 // A white or dark picture of that many pixels. With more than one thread
 // the job paints bands of the picture at once (see paint_in_bands).
-void write_png(const std::string& path, Area_size size, bool dark, const Paint_job& paint, int threads = 1);
+void write_png(const std::string& path, Area_size size, bool dark, const Paint_job& paint, int threads = 1,
+               Png_packing packing = Png_packing::smallest);
 // Streams as it is drawn: no background of its own when light (it takes the
 // page's), the dark colour when dark (its white lines need it).
 void write_svg(const std::string& path, Area_size size, bool dark, std::string_view title,
