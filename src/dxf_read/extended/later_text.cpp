@@ -229,7 +229,7 @@ bool DXF_Reader::read_mtext()
     Mtext_format initial;
     initial.height = settings.height;
     const Mtext_content content = parse_mtext(first_chunks + last_chunk, initial);
-    const Mtext_layout layout = lay_out_mtext(content, settings);
+    Mtext_layout layout = lay_out_mtext(content, settings);
 
     // The text's axes in the world: along its direction, and up in its plane.
     const Object_coordinates ocs(common.extrusion);
@@ -271,7 +271,7 @@ bool DXF_Reader::read_mtext()
 
     const std::int32_t own_true_colour = entity_true_colour_;
     for (std::size_t i = 0; i < layout.runs.size(); ++i) {
-        const Mtext_run& run = layout.runs[i];
+        Mtext_run& run = layout.runs[i];
         std::shared_ptr<Text_decor> decor;
         const auto column = static_cast<std::size_t>(run.column);
         if (column < column_decor.size() && column_decor[column]) {
@@ -309,7 +309,7 @@ bool DXF_Reader::read_mtext()
         placement.tracking = f.tracking;
         placement.decor = std::move(decor);
         const std::int32_t colour = f.colour >= 0 ? f.colour : common.colour;
-        auto text = std::make_unique<Coded_text_>(placement.origin, run.text, cap, colour);
+        auto text = std::make_unique<Coded_text_>(placement.origin, std::move(run.text), cap, colour);
         text->placement = std::make_unique<const Text_placement>(std::move(placement));
         entity_true_colour_ = f.true_colour >= 0 ? f.true_colour
                               : f.colour >= 0    ? no_true_colour

@@ -1,6 +1,7 @@
 #include "dxf_read/extended/mtext_codes.h"
 #include "geometry/display_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -35,6 +36,7 @@ public:
     {
         content_.paragraphs.emplace_back();
         content_.paragraphs.back().empty_height = initial.height;
+        reserve_pieces();
     }
 
     Mtext_content parse()
@@ -69,8 +71,11 @@ public:
                 else
                     piece(Mtext_piece::Kind::tab);
             } else {
-                ++i_;
-                word_text() += c;
+                // Letters up to the next one that may start a code or end
+                // the word join it at once.
+                const std::size_t end = std::min(text_.find_first_of(" \t\n\\{}^", i_ + 1), text_.size());
+                word_text().append(text_.substr(i_, end - i_));
+                i_ = end;
             }
         }
         return std::move(content_);
@@ -370,6 +375,22 @@ private:
         next.new_column = column;
         next.empty_height = format_.height;
         content_.paragraphs.push_back(std::move(next));
+        reserve_pieces();
+    }
+
+    // Room for the pieces of the paragraph that starts here, about two for
+    // each space before its end, so that they are not moved again and again
+    // as it grows.
+    void reserve_pieces()
+    {
+        std::size_t spaces = 0;
+        for (std::size_t k = i_; k < text_.size() && text_[k] != '\n'; ++k) {
+            if (text_[k] == ' ')
+                ++spaces;
+            else if (text_[k] == '\\' && k + 1 < text_.size() && text_[k + 1] == 'P')
+                break;
+        }
+        content_.paragraphs.back().pieces.reserve(2 * spaces + 1);
     }
 
     std::string_view text_;

@@ -30,8 +30,10 @@ struct Item {
     double lower_width = 0;
 };
 
+// A line's items are the builder's items from first_item on.
 struct Line {
-    std::vector<Item> items;
+    std::size_t first_item = 0;
+    std::size_t item_count = 0;
     const Mtext_paragraph* paragraph = nullptr;
     bool first_of_paragraph = false;
     double cap = 0;
@@ -55,6 +57,10 @@ public:
         column_width_ = has_columns ? columns.width : settings_.reference_width;
         if (!(column_width_ > 0) || !std::isfinite(column_width_))
             column_width_ = 0;
+        std::size_t pieces = 0;
+        for (const Mtext_paragraph& paragraph : content_.paragraphs)
+            pieces += paragraph.pieces.size();
+        items_.reserve(pieces);
         for (const Mtext_paragraph& paragraph : content_.paragraphs)
             break_paragraph(paragraph);
         fill_columns(has_columns);
@@ -65,7 +71,7 @@ public:
 private:
     double base() const { return settings_.height; }
 
-    std::string font_of(const Mtext_format& format) const
+    const std::string& font_of(const Mtext_format& format) const
     {
         if (format.font >= 0 && static_cast<std::size_t>(format.font) < content_.fonts.size())
             return content_.fonts[static_cast<std::size_t>(format.font)];
@@ -74,9 +80,21 @@ private:
 
     double measure(const std::string& text, const Mtext_format& format, double scale = 1) const
     {
-        const double advance =
-            text_advance(font_of(format), text_with_codes_shown(text, settings_.code_page));
+        const std::string& font = font_of(format);
+        const double advance = text == " "
+                                   ? space_advance(font)
+                                   : text_advance(font, text_with_codes_shown(text, settings_.code_page));
         return advance * format.height * scale * format.width_factor * format.tracking;
+    }
+
+    // Every other piece is a space: its advance is asked once per font.
+    double space_advance(const std::string& font) const
+    {
+        if (space_font_ == nullptr || *space_font_ != font) {
+            space_advance_ = text_advance(font, " ");
+            space_font_ = &font;
+        }
+        return space_advance_;
     }
 
     Item measured(const Mtext_piece& piece) const
@@ -127,6 +145,7 @@ private:
         if (lines_.size() >= max_lines)
             return;
         lines_.emplace_back();
+        lines_.back().first_item = items_.size();
         lines_.back().paragraph = &paragraph;
         lines_.back().first_of_paragraph = first;
         lines_.back().cap = first ? paragraph.empty_height : 0;
@@ -138,8 +157,9 @@ private:
         double width = item.width;
         if (item.piece->kind == Mtext_piece::Kind::tab)
             width = std::max(0.0, tab_stop_after(*line.paragraph, line.width) - line.width);
-        line.items.push_back(item);
-        line.items.back().width = width;
+        items_.push_back(item);
+        items_.back().width = width;
+        ++line.item_count;
         line.width += width;
         if (item.piece->kind != Mtext_piece::Kind::space && item.piece->kind != Mtext_piece::Kind::tab)
             line.cap = std::max(line.cap, item.piece->format.height);
@@ -159,7 +179,9 @@ private:
         }
         lines_.back().cap = 0;
         bool first = true;
-        std::vector<Item> spaces;
+        std::vector<Item>& spaces = spaces_;
+        std::vector<Item>& word = word_;
+        spaces.clear();
         std::size_t i = 0;
         const std::vector<Mtext_piece>& pieces = paragraph.pieces;
         while (i < pieces.size() && lines_.size() < max_lines) {
@@ -167,7 +189,7 @@ private:
                 spaces.push_back(measured(pieces[i++]));
                 continue;
             }
-            std::vector<Item> word;
+            word.clear();
             double word_width = 0;
             while (i < pieces.size() && !breaks_here(pieces[i])) {
                 word.push_back(measured(pieces[i++]));
@@ -177,13 +199,13 @@ private:
             for (const Item& space : spaces)
                 spaces_width += space.width;
             Line& line = lines_.back();
-            if (!line.items.empty() && line.width + spaces_width + word_width > room(paragraph, first)) {
+            if (line.item_count > 0 && line.width + spaces_width + word_width > room(paragraph, first)) {
                 trim(lines_.back());
                 first = false;
                 start_line(paragraph, false);
                 if (lines_.size() >= max_lines)
                     return;
-            } else if (!line.items.empty() || first) {
+            } else if (line.item_count > 0 || first) {
                 for (const Item& space : spaces)
                     append(space);
             }
@@ -198,13 +220,15 @@ private:
             lines_.back().cap = paragraph.pieces.back().format.height;
     }
 
-    // Spaces at a line's end take no room in its alignment.
-    static void trim(Line& line)
+    // Spaces at a line's end take no room in its alignment. The line is
+    // the last one, so its items end the builder's.
+    void trim(Line& line)
     {
-        while (!line.items.empty() && line.items.back().piece->kind == Mtext_piece::Kind::space &&
-               !line.items.back().piece->hard_space) {
-            line.width -= line.items.back().width;
-            line.items.pop_back();
+        while (line.item_count > 0 && items_.back().piece->kind == Mtext_piece::Kind::space &&
+               !items_.back().piece->hard_space) {
+            line.width -= items_.back().width;
+            items_.pop_back();
+            --line.item_count;
         }
     }
 
@@ -301,7 +325,8 @@ private:
     void emit_line(const Line& line, double x, double baseline)
     {
         std::size_t open = none; // the run later pieces of the same format join
-        for (const Item& item : line.items) {
+        for (std::size_t i = line.first_item; i < line.first_item + line.item_count; ++i) {
+            const Item& item = items_[i];
             const Mtext_piece& piece = *item.piece;
             if (piece.kind == Mtext_piece::Kind::tab) {
                 open = none;
@@ -384,6 +409,13 @@ private:
     const Mtext_content& content_;
     const Mtext_settings& settings_;
     std::vector<Line> lines_;
+    std::vector<Item> items_; // of every line, in order
+    // The spaces and the word break_paragraph is placing, kept between
+    // words so that their room is made once.
+    std::vector<Item> spaces_;
+    std::vector<Item> word_;
+    mutable const std::string* space_font_ = nullptr;
+    mutable double space_advance_ = 0;
     int column_count_ = 1;
     double column_width_ = 0;
     int used_columns_ = 1;

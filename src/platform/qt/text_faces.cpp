@@ -182,20 +182,31 @@ double Qt_text_measure::advance(std::string_view font_name, std::string_view utf
     if (last_face_ == nullptr || font_name != last_font_) {
         // Both maps keep their elements in place as they grow.
         last_face_ = &faces_.face(font_name);
-        last_letters_ = &letters_[std::string(font_name)];
+        last_measures_ = &measures_[std::string(font_name)];
         last_font_.assign(font_name);
     }
     const Text_face& face = *last_face_;
     if (face.sets_letters_alone) {
-        Letter_advances& letters = *last_letters_;
+        Letter_advances& letters = last_measures_->letters;
         if (letters.empty())
             letters.assign(letter_table_size, -1.0);
         const double summed = summed_advance(face, letters, utf8);
         if (summed >= 0)
             return summed;
     }
+    return shaped_advance(face, last_measures_->texts, utf8);
+}
+
+double Qt_text_measure::shaped_advance(const Text_face& face, Text_advances& texts, std::string_view utf8)
+{
+    if (const auto found = texts.find(utf8); found != texts.end())
+        return found->second;
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    return QFontMetricsF(face.font).horizontalAdvance(text) * face.stretch / face.cap_pixels;
+    const double advance = QFontMetricsF(face.font).horizontalAdvance(text) * face.stretch / face.cap_pixels;
+    if (texts.size() >= remembered_texts)
+        texts.clear();
+    texts.emplace(utf8, advance);
+    return advance;
 }
 
 double Qt_text_measure::summed_advance(const Text_face& face, Letter_advances& letters,

@@ -88,6 +88,33 @@ TEST(TextFaces, ShapeFontTextIsAsWideAsItsLettersLaidOut)
     }
 }
 
+TEST(TextFaces, TrueTypeTextsKeepTheirShapedWidthsWhenRemembered)
+{
+    // Widths of shaped faces are remembered by whole text: asked again, in
+    // any order, before and after the memory starts afresh, a text keeps the
+    // width of its full layout, kerning and ligatures included, never the sum
+    // of its letters.
+    Text_faces faces;
+    const Text_face& face = faces.face("arial.ttf");
+    const auto laid_out = [&](const char* shown) {
+        return QFontMetricsF(face.font).horizontalAdvance(QString::fromUtf8(shown)) * face.stretch /
+               face.cap_pixels;
+    };
+    Qt_text_measure measure;
+    const char* const shown[] = {"AV", "A", "V", "AVAV To Wa", "office", "AV"};
+    for (int round = 0; round < 2; ++round) {
+        for (const char* text : shown) {
+            SCOPED_TRACE(text);
+            EXPECT_EQ(measure.advance("arial.ttf", text), laid_out(text));
+        }
+        // Enough different texts to overflow the memory once.
+        for (int i = 0; i < 20000; ++i)
+            measure.advance("arial.ttf", std::to_string(i));
+    }
+    EXPECT_LT(measure.advance("arial.ttf", "AV"),
+              measure.advance("arial.ttf", "A") + measure.advance("arial.ttf", "V"));
+}
+
 TEST(TextFaces, BaselineOfHSitsOnTheInsertionPoint)
 {
     const Installed_measure installed;
