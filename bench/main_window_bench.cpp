@@ -7,6 +7,8 @@
 // Paint figures are medians of some repeats, taken in turns.
 //
 //   main_window_bench FILE.dxf [REPEATS]
+#include "bench_timing.h"
+
 #include "app/cad_demo_form.h"
 #include "database/dxf_object.h"
 #include "entities/entity.h"
@@ -34,13 +36,7 @@ double elapsed_ms(const std::function<void()>& work)
     QElapsedTimer clock;
     clock.start();
     work();
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return elapsed_ms(clock);
 }
 
 } // namespace
@@ -58,7 +54,7 @@ int main(int argc, char* argv[])
 
     Scripted_file_dialogs dialogs;
     TCAD_Demo_Form form(dialogs);
-    form.resize(1600, 1000);
+    form.resize(bench_picture_width, bench_picture_height);
     form.show();
     QApplication::processEvents();
 
@@ -66,7 +62,7 @@ int main(int argc, char* argv[])
     QElapsedTimer clock;
     clock.start();
     form.LoadButtonClick();
-    const double load_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const double load_ms = elapsed_ms(clock);
 
     // The load only asked for a repaint; the first paint is a full one.
     Drawing_area& area = *form.Zoombox->paint_box;
@@ -74,7 +70,7 @@ int main(int argc, char* argv[])
     area.redraw();
     area.repaint();
     area.picture(); // painted on worker threads: wait for it
-    const double first_paint_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const double first_paint_ms = elapsed_ms(clock);
 
     const auto window_paint = [&] {
         area.redraw();
