@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -29,6 +30,13 @@ inline double median(std::vector<double> times)
         return 0;
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The repeats asked for by the optional argument after the file (at least
+// one), or `fallback`.
+inline int repeats_argument(int argc, char* argv[], int fallback)
+{
+    return argc >= 3 ? std::max(1, std::atoi(argv[2])) : fallback;
 }
 
 // Every benchmark paints a picture of this size, fitted with this margin as

@@ -18,11 +18,9 @@
 //
 // prints the share of pixels in which two pictures differ (the level of
 // detail against the full paint), as lod_bench measures it.
-#include "bench_timing.h"
+#include "bench_window.h"
 
-#include "app/cad_demo_form.h"
 #include "platform/prompts.h"
-#include "support/scripted_file_dialogs.h"
 #include "view/picture_difference.h"
 #include "view/zoom_panel.h"
 
@@ -37,7 +35,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -157,15 +154,13 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: frames_bench FILE.dxf [REPEATS]\n");
         return 2;
     }
-    const int repeats = argc == 3 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int repeats = repeats_argument(argc, argv, 3);
     Console_prompts prompts;
     install_prompts(&prompts);
 
-    Scripted_file_dialogs dialogs;
-    TCAD_Demo_Form form(dialogs);
-    form.resize(bench_picture_width, bench_picture_height);
-    form.show();
-    QApplication::processEvents();
+    Bench_window window;
+    Scripted_file_dialogs& dialogs = window.dialogs;
+    TCAD_Demo_Form& form = window.form;
     Drawing_area& area = *form.Zoombox->paint_box;
     // The drawing area itself 1600 x 1000.
     form.resize(form.size() + (QSize(bench_picture_width, bench_picture_height) - area.size()));

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -91,8 +90,7 @@ int main(int argc, char* argv[])
     if (std::string(argv[1]) == "--each")
         status = measure_each(std::vector<const char*>(argv + 2, argv + argc));
     else
-        status = measure_one(argv[1], argc >= 3 ? std::max(1, std::atoi(argv[2])) : 3,
-                             argc == 4 ? argv[3] : nullptr);
+        status = measure_one(argv[1], repeats_argument(argc, argv, 3), argc == 4 ? argv[3] : nullptr);
     install_text_measure(nullptr);
     return status;
 }

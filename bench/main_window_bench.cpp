@@ -7,14 +7,12 @@
 // Paint figures are medians of some repeats, taken in turns.
 //
 //   main_window_bench FILE.dxf [REPEATS]
-#include "bench_timing.h"
+#include "bench_window.h"
 
-#include "app/cad_demo_form.h"
 #include "database/dxf_object.h"
 #include "entities/entity.h"
 #include "platform/prompts.h"
 #include "platform/qt/painter_canvas.h"
-#include "support/scripted_file_dialogs.h"
 #include "view/paint_drawing.h"
 #include "view/zoom_panel.h"
 
@@ -25,7 +23,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -48,15 +45,13 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: main_window_bench FILE.dxf [REPEATS]\n");
         return 2;
     }
-    const int repeats = argc == 3 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int repeats = repeats_argument(argc, argv, 3);
     Console_prompts prompts;
     install_prompts(&prompts);
 
-    Scripted_file_dialogs dialogs;
-    TCAD_Demo_Form form(dialogs);
-    form.resize(bench_picture_width, bench_picture_height);
-    form.show();
-    QApplication::processEvents();
+    Bench_window window;
+    Scripted_file_dialogs& dialogs = window.dialogs;
+    TCAD_Demo_Form& form = window.form;
 
     dialogs.open_answers.push_back(File_choice{argv[1], 1});
     QElapsedTimer clock;

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 int main(int argc, char* argv[])
@@ -30,7 +29,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: paint_fit_bench FILE.dxf [REPEATS]\n");
         return 2;
     }
-    const int repeats = argc == 3 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int repeats = repeats_argument(argc, argv, 5);
     Console_prompts prompts;
     install_prompts(&prompts);
     Qt_text_measure measure;
