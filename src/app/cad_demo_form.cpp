@@ -20,6 +20,7 @@
 #include "platform/progress.h"
 #include "platform/prompts.h"
 #include "platform/qt/painter_canvas.h"
+#include "view/band_paint.h"
 #include "view/highlight_colour.h"
 #include "view/paint_drawing.h"
 #include "view/zoom_panel.h"
@@ -667,7 +668,17 @@ void TCAD_Demo_Form::draw_selected_lists(Canvas& canvas, const Zoom_view& view, 
 
 Frame_painter::Paint_job TCAD_Demo_Form::paint_job_for(const view_state& view)
 {
-    return paint_drawing_job(selected_lists(), paint_options(), view);
+    return paint_drawing_job(selected_lists(), pixel_paint_options(), view);
+}
+
+// The window's frames and the copied image are pixels only: details below a
+// pixel may take the cheap way that looks the same. The classic reading's
+// pictures stay as they always were.
+Paint_options TCAD_Demo_Form::pixel_paint_options() const
+{
+    Paint_options options = paint_options();
+    options.level_of_detail = !loaded.classic;
+    return options;
 }
 
 std::vector<Entity_List*> TCAD_Demo_Form::selected_lists() const
@@ -720,8 +731,13 @@ void TCAD_Demo_Form::CopyClipButtonClick()
             QPainter painter(&image);
             PainterCanvas canvas(painter);
             vector_copy = entities_in_view(canvas, lists, Zoombox->map_fn()) <= largest_vector_copy;
-            paint_drawing(canvas, lists, paint_options(), Zoombox->map_fn());
+            if (loaded.classic)
+                paint_drawing(canvas, lists, paint_options(), Zoombox->map_fn());
         }
+        // Later drawings can be huge: their image is painted on every core.
+        if (!loaded.classic)
+            paint_in_bands(image, paint_drawing_job(lists, pixel_paint_options(), Zoombox->view()),
+                           hardware_threads());
 
         auto* picture = new QMimeData;
         if (vector_copy) {

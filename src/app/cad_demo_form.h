@@ -181,6 +181,7 @@ private:
     std::vector<Entity_List*> selected_lists() const;
     Paint_options paint_options() const;
     Paint_options paint_options(const Zoom_view& view, Area_size area, bool dark) const;
+    Paint_options pixel_paint_options() const;
     Frame_painter::Paint_job paint_job_for(const view_state& view);
     void Files_listboxKeyDown(int key);
     void show_new_messages();

@@ -3,11 +3,13 @@
 #include "entities/entity.h"
 #include "entities/insert.h"
 #include "entities/line_circle_arc.h"
+#include "entities/polyline.h"
 #include "entities/text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 namespace {
 
@@ -103,6 +105,22 @@ Entity_reach reach_of(const DXF_Entity& entity)
     entity.Draw(probe, record_mapped);
     reach.finite = mapped.finite;
 
+    // What it maps and its extents; a circle or arc reaches its whole circle.
+    const auto add_drawn = [&] {
+        if (mapped.min_x <= mapped.max_x) {
+            reach.add(mapped.min_x, mapped.min_y);
+            reach.add(mapped.max_x, mapped.max_y);
+        }
+        reach.add_extents(entity);
+    };
+    // Most entities are of a class that is no insert, text or circle: no
+    // cast needs asking (a failed cast walks the class tree by name).
+    const std::type_info& type = typeid(entity);
+    if (type == typeid(Line_) || type == typeid(Polyline_) || type == typeid(Face3D_) ||
+        type == typeid(Point_)) {
+        add_drawn();
+        return reach;
+    }
     if (const auto* insert = dynamic_cast<const Insert_*>(&entity)) {
         reach.add(insert->p1.x, insert->p1.y);
         for (int i = 0; i < insert->num_attribs; ++i)
@@ -113,11 +131,7 @@ Entity_reach reach_of(const DXF_Entity& entity)
         reach.add_text(*text);
         return reach;
     }
-    if (mapped.min_x <= mapped.max_x) {
-        reach.add(mapped.min_x, mapped.min_y);
-        reach.add(mapped.max_x, mapped.max_y);
-    }
-    reach.add_extents(entity);
+    add_drawn();
     if (const auto* circle = dynamic_cast<const Circle_*>(&entity)) {
         reach.add(circle->p1.x - circle->radius, circle->p1.y - circle->radius);
         reach.add(circle->p1.x + circle->radius, circle->p1.y + circle->radius);
@@ -156,7 +170,12 @@ Entity_index::Entity_index(const std::vector<std::unique_ptr<DXF_Entity>>& entit
     std::vector<std::uint32_t> placed;
     placed.reserve(entities.size());
     double low_x = infinity, low_y = infinity, high_x = -infinity, high_y = -infinity;
+    // The entities lie wherever the pool put them: asking for a few ahead
+    // overlaps the waits on memory, which are most of the walk otherwise.
+    constexpr std::size_t ahead = 8;
     for (std::size_t i = 0; i < entities.size(); ++i) {
+        if (i + ahead < entities.size())
+            __builtin_prefetch(entities[i + ahead].get());
         const Entity_reach r = reach_of(*entities[i]);
         reaches.push_back({r.min_x, r.min_y, r.max_x, r.max_y, r.text_height, r.text_length});
         if (!r.usable()) {

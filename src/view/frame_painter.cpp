@@ -77,39 +77,79 @@ void Frame_painter::request(const view_state& view, QSize size, const QColor& ba
 
     const Area_size area{size.width(), size.height()};
     std::vector<Pixel_rect> parts{{0, 0, area.width, area.height}};
+    if (content_changed && !painted_.empty()) {
+        // The latest picture stays as the preview only.
+        painted_.resize(1);
+        painted_.front().current = false;
+    }
     QImage preview = run->base;
-    if (!exact_.isNull() && content_changed) {
-        if (shown_.size() == size)
-            preview = shown_;
-    } else if (!exact_.isNull()) {
-        const Picture_reuse reuse = reuse_for(exact_view_, view);
-        if (reuse.kind == Picture_reuse::Kind::shifted) {
-            const int dx = static_cast<int>(reuse.dx);
-            const int dy = static_cast<int>(reuse.dy);
-            {
-                QPainter painter(&run->base);
-                painter.drawImage(dx, dy, exact_);
-            }
-            parts = uncovered_parts(area, {exact_.width(), exact_.height()}, dx, dy);
-            preview = run->base;
-        } else if (reuse.kind == Picture_reuse::Kind::scaled) {
+    Picture_reuse reuse;
+    if (const Painted* kept = best_to_move(view, size, reuse)) {
+        {
+            QPainter painter(&run->base);
+            painter.drawImage(static_cast<int>(reuse.dx), static_cast<int>(reuse.dy), kept->picture);
+        }
+        parts = uncovered_parts(area, {kept->picture.width(), kept->picture.height()},
+                                static_cast<int>(reuse.dx), static_cast<int>(reuse.dy));
+        preview = run->base;
+    } else if (!painted_.empty()) {
+        const Painted& latest = painted_.front();
+        reuse = reuse_for(latest.view, view);
+        if (reuse.kind != Picture_reuse::Kind::none) {
             preview = run->base.copy();
             QPainter painter(&preview);
             painter.translate(reuse.dx, reuse.dy);
             painter.scale(reuse.scale, reuse.scale);
-            painter.drawImage(0, 0, exact_);
+            painter.drawImage(0, 0, latest.picture);
         }
     }
     shown_ = preview;
     if (parts.empty()) {
-        // The same view: the old picture is the exact one.
-        exact_ = run->base;
-        exact_view_ = view;
-        shown_ = exact_;
+        // A view kept whole: its picture is the exact one.
+        keep(run->base, view);
+        shown_ = run->base;
         return;
     }
     run->tiles = split_for_threads(parts, threads() * tiles_per_thread);
     start(run);
+}
+
+const Frame_painter::Painted* Frame_painter::best_to_move(const view_state& view, QSize size,
+                                                          Picture_reuse& reuse) const
+{
+    const Painted* best = nullptr;
+    long long least_left = 0;
+    for (const Painted& kept : painted_) {
+        if (!kept.current)
+            continue;
+        const Picture_reuse moved = reuse_for(kept.view, view);
+        if (moved.kind != Picture_reuse::Kind::shifted)
+            continue;
+        long long left = 0;
+        for (const Pixel_rect& part :
+             uncovered_parts({size.width(), size.height()}, {kept.picture.width(), kept.picture.height()},
+                             static_cast<int>(moved.dx), static_cast<int>(moved.dy)))
+            left += static_cast<long long>(part.width) * part.height;
+        if (best == nullptr || left < least_left) {
+            best = &kept;
+            least_left = left;
+            reuse = moved;
+        }
+    }
+    return best;
+}
+
+void Frame_painter::keep(QImage picture, const view_state& view)
+{
+    // A picture of the same view and size is replaced, not kept twice.
+    std::erase_if(painted_, [&](const Painted& kept) {
+        const Picture_reuse same = reuse_for(kept.view, view);
+        return !kept.current || (same.kind == Picture_reuse::Kind::shifted && same.dx == 0 && same.dy == 0 &&
+                                 kept.picture.size() == picture.size());
+    });
+    painted_.insert(painted_.begin(), Painted{std::move(picture), view, true});
+    if (painted_.size() > kept_pictures)
+        painted_.resize(kept_pictures);
 }
 
 void Frame_painter::start(const std::shared_ptr<Run>& run)
@@ -124,7 +164,8 @@ void Frame_painter::start(const std::shared_ptr<Run>& run)
         pool_.start([this, run, tile] {
             paint_tile(*run, tile);
             if (run->remaining.fetch_sub(1) == 1 && !run->abandoned)
-                QMetaObject::invokeMethod(this, [this, run] { finish(run); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, run] { finish(run); }, Qt::QueuedConnection);
         });
     }
 }
@@ -167,8 +208,7 @@ void Frame_painter::finish(const std::shared_ptr<Run>& run)
                               run->tiles[tile].left, run->tiles[tile].top, run->tiles[tile].width,
                               run->tiles[tile].height);
     }
-    exact_ = picture;
-    exact_view_ = run->view;
+    keep(picture, run->view);
     shown_ = picture;
     if (!run->tile_settings.empty())
         settings_ = run->tile_settings.front();

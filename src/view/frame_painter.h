@@ -12,11 +12,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Paints the pictures of a view on worker threads while the window goes on
-// answering. It keeps the last exact picture and the view it shows: a pan
-// shows it moved at once and paints only what came into sight; a zoom shows
-// it scaled (a preview) until the exact picture is painted. Each paint is cut
+// answering. It keeps the last exact pictures and the views they show: a pan
+// shows the latest moved at once and paints only what came into sight; a
+// zoom shows it scaled (a preview) until the exact picture is painted; a view
+// that comes back (a zoom in and out again, a pan there and back) shows its
+// kept picture at once. Each paint is cut
 // into tiles painted on all cores into images of their own and then put
 // together. A paint asked for while another is under way abandons that one:
 // its tiles stop early and its picture is never shown.
@@ -38,8 +41,8 @@ public:
     Frame_painter& operator=(const Frame_painter&) = delete;
 
     // Asks for the picture of `view` at `size`. With content_changed (the
-    // drawing or the way it is drawn changed) nothing of the last picture is
-    // exact any more: it stays shown, unmoved, until the new one comes.
+    // drawing or the way it is drawn changed) nothing kept is exact any more:
+    // the last picture stays shown as a preview until the new one comes.
     void request(const view_state& view, QSize size, const QColor& background, Paint_job job,
                  bool content_changed);
 
@@ -60,8 +63,21 @@ public:
     // Threads that paint at once.
     int threads() const { return pool_.maxThreadCount(); }
 
+    // Exact pictures kept for views that come back.
+    static constexpr std::size_t kept_pictures = 3;
+
 private:
     struct Run;
+    // A picture painted for a view; no longer current once the content changed.
+    struct Painted {
+        QImage picture;
+        view_state view;
+        bool current = true;
+    };
+    // The kept current picture that leaves least to paint for `view` at
+    // `size`, as a move by whole pixels, or null.
+    const Painted* best_to_move(const view_state& view, QSize size, Picture_reuse& reuse) const;
+    void keep(QImage picture, const view_state& view);
     void start(const std::shared_ptr<Run>& run);
     static void paint_tile(Run& run, std::size_t tile);
     void finish(const std::shared_ptr<Run>& run);
@@ -70,8 +86,7 @@ private:
     QThreadPool pool_;
     std::shared_ptr<Run> running_;
 
-    QImage exact_;
-    view_state exact_view_;
+    std::vector<Painted> painted_; // the latest first
     QImage shown_;
     Canvas_settings settings_;
 };

@@ -98,15 +98,16 @@ TEST(Frame_painter, a_preview_shows_at_once_and_the_exact_picture_replaces_it)
     std::vector<Pixel_area> painted_areas;
     view.pan_by_pixels(-7, 3);
     const Frame_painter::Paint_job inner = drawing_job(view.view());
-    frames.request(view.view(), area_size, background,
-                   [&](Canvas& canvas) {
-                       {
-                           const std::lock_guard<std::mutex> hold(lock);
-                           painted_areas.push_back(*canvas.visible_area());
-                       }
-                       inner(canvas);
-                   },
-                   false);
+    frames.request(
+        view.view(), area_size, background,
+        [&](Canvas& canvas) {
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                painted_areas.push_back(*canvas.visible_area());
+            }
+            inner(canvas);
+        },
+        false);
     frames.settle();
     // The kept part of the picture is the old one moved; Qt steps a line that
     // leaves the image from where it is cut, so a kept line may step a pixel
@@ -182,6 +183,70 @@ TEST(Frame_painter, a_paint_no_longer_wanted_stops_and_never_shows)
     EXPECT_FALSE(frames.shown_is_exact() && frames.shown().pixelColor(0, 0) == red);
     QCoreApplication::processEvents();
     EXPECT_EQ(shown_pictures.size(), 1U);
+}
+
+} // namespace
+
+namespace {
+
+// A job that counts its calls and paints the drawing in `colour`.
+Frame_painter::Paint_job counted_job(const view_state& view, std::atomic<int>& calls, Screen_colour colour)
+{
+    return [view, colour, &calls](Canvas& canvas) {
+        ++calls;
+        drawing_job(view, colour)(canvas);
+    };
+}
+
+bool holds_colour(const QImage& picture, const QColor& colour)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+TEST(Frame_painter, a_view_that_comes_back_shows_its_kept_picture_at_once)
+{
+    Frame_painter frames(nullptr);
+    std::atomic<int> calls{0};
+    const Zoom_view fit = fitted();
+    frames.request(fit.view(), area_size, background, counted_job(fit.view(), calls, 0x0000FF), true);
+    frames.settle();
+    Zoom_view closer = fit;
+    closer.zoom_about({100, 80}, 0.5);
+    frames.request(closer.view(), area_size, background, counted_job(closer.view(), calls, 0x0000FF), false);
+    frames.settle();
+
+    const int before = calls;
+    frames.request(fit.view(), area_size, background, counted_job(fit.view(), calls, 0x0000FF), false);
+    EXPECT_TRUE(frames.shown_is_exact());
+    EXPECT_EQ(calls, before) << "nothing painted";
+    EXPECT_EQ(frames.shown(), painted_at_once(fit.view()));
+}
+
+TEST(Frame_painter, a_change_of_content_leaves_no_old_picture_to_move)
+{
+    // The content changes (red to green) and, before its paint is done, the
+    // view is panned: the old red picture must not be moved into the new one.
+    Frame_painter frames(nullptr);
+    std::atomic<int> calls{0};
+    Zoom_view view = fitted();
+    frames.request(view.view(), area_size, background, counted_job(view.view(), calls, 0x0000FF), true);
+    frames.settle();
+    frames.request(view.view(), area_size, background, counted_job(view.view(), calls, 0x00FF00), true);
+    view.pan_by_pixels(-7, 3);
+    frames.request(view.view(), area_size, background, counted_job(view.view(), calls, 0x00FF00), false);
+    frames.settle();
+    EXPECT_FALSE(holds_colour(frames.shown(), QColor(255, 0, 0)));
+    EXPECT_TRUE(holds_colour(frames.shown(), QColor(0, 255, 0)));
+
+    // Nor does a view kept from before the change come back.
+    view.pan_by_pixels(7, -3);
+    frames.request(view.view(), area_size, background, counted_job(view.view(), calls, 0x00FF00), false);
+    frames.settle();
+    EXPECT_FALSE(holds_colour(frames.shown(), QColor(255, 0, 0)));
 }
 
 } // namespace
