@@ -17,10 +17,11 @@
 //   frames_bench --diff A.png B.png
 //
 // prints the share of pixels in which two pictures differ (the level of
-// detail against the full paint).
-#include "app/cad_demo_form.h"
+// detail against the full paint), as lod_bench measures it.
+#include "bench_window.h"
+
 #include "platform/prompts.h"
-#include "support/scripted_file_dialogs.h"
+#include "view/painting/picture_difference.h"
 #include "view/zoom_panel.h"
 
 #include <QApplication>
@@ -34,7 +35,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,7 +57,7 @@ protected:
         watched->event(event); // QObject::event is public; the widget paints
         watched->installEventFilter(this);
         ++paints;
-        last_end_ms = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
+        last_end_ms = elapsed_ms(clock_);
         return true;
     }
 
@@ -65,21 +65,13 @@ private:
     QElapsedTimer& clock_;
 };
 
-double median(std::vector<double> times)
-{
-    if (times.empty())
-        return 0;
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 struct Bench {
     TCAD_Demo_Form& form;
     Drawing_area& area;
     Paint_watch& watch;
     QElapsedTimer& clock;
 
-    double now() const { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+    double now() const { return elapsed_ms(clock); }
 
     // Runs the event loop until a paint after `since` has shown a frame.
     void wait_for_frame(int paints_before)
@@ -148,11 +140,8 @@ int picture_difference(const char* a_name, const char* b_name)
         std::fprintf(stderr, "frames_bench: two pictures of one size needed\n");
         return 1;
     }
-    long long differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    std::printf("differing pixels: %.3f %%\n", 100.0 * static_cast<double>(differing) / (a.width() * a.height()));
+    std::printf("differing pixels: %.3f %%\n", 100.0 * differing_share(a, b));
+    std::printf("pixels not identical: %.3f %%\n", 100.0 * differing_share(a, b, 0));
     return 0;
 }
 
@@ -165,18 +154,16 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: frames_bench FILE.dxf [REPEATS]\n");
         return 2;
     }
-    const int repeats = argc == 3 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int repeats = repeats_argument(argc, argv, 3);
     Console_prompts prompts;
     install_prompts(&prompts);
 
-    Scripted_file_dialogs dialogs;
-    TCAD_Demo_Form form(dialogs);
-    form.resize(1600, 1000);
-    form.show();
-    QApplication::processEvents();
+    Bench_window window;
+    Scripted_file_dialogs& dialogs = window.dialogs;
+    TCAD_Demo_Form& form = window.form;
     Drawing_area& area = *form.Zoombox->paint_box;
     // The drawing area itself 1600 x 1000.
-    form.resize(form.size() + (QSize(1600, 1000) - area.size()));
+    form.resize(form.size() + (QSize(bench_picture_width, bench_picture_height) - area.size()));
     QApplication::processEvents();
 
     QElapsedTimer clock;
@@ -189,7 +176,8 @@ int main(int argc, char* argv[])
     const double load_start = bench.now();
     form.LoadButtonClick();
     bench.wait_for_exact();
-    std::printf("drawing area: %d x %d, threads %d\n", area.width(), area.height(), QThread::idealThreadCount());
+    std::printf("drawing area: %d x %d, threads %d\n", area.width(), area.height(),
+                QThread::idealThreadCount());
     std::printf("load_to_first_picture: %.1f ms\n", watch.last_end_ms - load_start);
 
     struct Step {
@@ -208,7 +196,8 @@ int main(int argc, char* argv[])
          [&] {
              bench.mouse(QEvent::MouseButtonPress, middle, Qt::MiddleButton, Qt::MiddleButton);
              bench.mouse(QEvent::MouseMove, middle + QPointF(23, 17), Qt::NoButton, Qt::MiddleButton);
-             bench.mouse(QEvent::MouseButtonRelease, middle + QPointF(23, 17), Qt::MiddleButton, Qt::NoButton);
+             bench.mouse(QEvent::MouseButtonRelease, middle + QPointF(23, 17), Qt::MiddleButton,
+                         Qt::NoButton);
          }},
     };
     for (const double zoom : {1.0, 10.0}) {
@@ -226,8 +215,8 @@ int main(int argc, char* argv[])
                 firsts.push_back(first);
                 exacts.push_back(exact);
             }
-            std::printf("zoom %g %s_first: %.1f ms\nzoom %g %s_exact: %.1f ms\n", zoom, step.name, median(firsts),
-                        zoom, step.name, median(exacts));
+            std::printf("zoom %g %s_first: %.1f ms\nzoom %g %s_exact: %.1f ms\n", zoom, step.name,
+                        median(firsts), zoom, step.name, median(exacts));
             firsts_all.insert(firsts_all.end(), firsts.begin(), firsts.end());
             exact_worst = std::max(exact_worst, median(exacts));
         }

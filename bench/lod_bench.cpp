@@ -12,110 +12,31 @@
 // and its shares printed on a line of its own, the largest last:
 //
 //   lod_bench --each FILE.dxf...
-#include "database/dxf_object.h"
-#include "database/loaded_drawing.h"
-#include "platform/qt/painter_canvas.h"
+#include "fitted_drawing.h"
+
 #include "platform/qt/text_faces.h"
 #include "platform/text_measure.h"
-#include "view/painting/paint_drawing.h"
 #include "view/painting/picture_difference.h"
-#include "view/view_state.h"
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int width = 1600;
-constexpr int height = 1000;
-constexpr int fit_margin = 20;
-
-// The processor time of the calling thread: the paint runs on it alone, so
-// other work on the machine weighs less on this than on the clock.
-double thread_ms()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// A drawing loaded and fitted as render fits it.
-class Fitted_drawing {
-public:
-    // False, with a message, when the drawing cannot be read or gives no view.
-    bool load(const char* file_name)
-    {
-        try {
-            loaded_.load_file(file_name, nullptr);
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "lod_bench: %s: %s\n", file_name, error.what());
-            return false;
-        }
-        if (loaded_.drawing) {
-            std::vector<Listing_entry> entries;
-            loaded_.drawing->copy_to_strings(entries);
-            for (const Listing_entry& entry : entries)
-                if (entry.list != nullptr)
-                    lists_.push_back(entry.list);
-        }
-        if (!view_.fit_to_extents({width, height}, fit_margin, fit_margin, loaded_.min_extent.x,
-                                  loaded_.max_extent.x, loaded_.min_extent.y, loaded_.max_extent.y)) {
-            std::fprintf(stderr, "lod_bench: %s: the drawing's extents give no view\n", file_name);
-            return false;
-        }
-        return true;
-    }
-
-    // Paints the view on a new white image; returns the processor time.
-    double paint(bool level_of_detail, QImage& image) const
-    {
-        Paint_options options;
-        options.nested_fill = !loaded_.classic;
-        if (loaded_.drawing)
-            options.point_style = loaded_.drawing->point_style;
-        options.point_style.view_height = height;
-        options.pixels_per_unit = view_.view().scale_x;
-        options.level_of_detail = level_of_detail;
-        image = QImage(width, height, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        PainterCanvas canvas(painter);
-        const double start = thread_ms();
-        paint_drawing(canvas, lists_, options, view_);
-        return thread_ms() - start;
-    }
-
-private:
-    Loaded_drawing loaded_;
-    std::vector<Entity_List*> lists_;
-    Zoom_view view_;
-};
-
 int measure_one(const char* file_name, int repeats, const char* prefix)
 {
     Fitted_drawing drawing;
-    if (!drawing.load(file_name))
+    if (!drawing.load("lod_bench", file_name))
         return 1;
     QImage full, lod;
     std::vector<double> full_times, lod_times;
     for (int i = 0; i < repeats; ++i) {
-        full_times.push_back(drawing.paint(false, full));
-        lod_times.push_back(drawing.paint(true, lod));
+        full_times.push_back(drawing.paint(false, full).cpu_ms);
+        lod_times.push_back(drawing.paint(true, lod).cpu_ms);
     }
     std::printf("full paint at fit: %.1f ms\n", median(full_times));
     std::printf("level of detail paint at fit: %.1f ms\n", median(lod_times));
@@ -134,7 +55,7 @@ int measure_each(const std::vector<const char*>& file_names)
     std::string largest_name;
     for (const char* file_name : file_names) {
         Fitted_drawing drawing;
-        if (!drawing.load(file_name))
+        if (!drawing.load("lod_bench", file_name))
             continue;
         QImage full, lod;
         drawing.paint(false, full);
@@ -169,8 +90,7 @@ int main(int argc, char* argv[])
     if (std::string(argv[1]) == "--each")
         status = measure_each(std::vector<const char*>(argv + 2, argv + argc));
     else
-        status = measure_one(argv[1], argc >= 3 ? std::max(1, std::atoi(argv[2])) : 3,
-                             argc == 4 ? argv[3] : nullptr);
+        status = measure_one(argv[1], repeats_argument(argc, argv, 3), argc == 4 ? argv[3] : nullptr);
     install_text_measure(nullptr);
     return status;
 }

@@ -7,12 +7,12 @@
 // Paint figures are medians of some repeats, taken in turns.
 //
 //   main_window_bench FILE.dxf [REPEATS]
-#include "app/cad_demo_form.h"
+#include "bench_window.h"
+
 #include "database/dxf_object.h"
 #include "entities/entity.h"
 #include "platform/prompts.h"
 #include "platform/qt/painter_canvas.h"
-#include "support/scripted_file_dialogs.h"
 #include "view/painting/paint_drawing.h"
 #include "view/zoom_panel.h"
 
@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -34,13 +33,7 @@ double elapsed_ms(const std::function<void()>& work)
     QElapsedTimer clock;
     clock.start();
     work();
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return elapsed_ms(clock);
 }
 
 } // namespace
@@ -52,21 +45,19 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: main_window_bench FILE.dxf [REPEATS]\n");
         return 2;
     }
-    const int repeats = argc == 3 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int repeats = repeats_argument(argc, argv, 3);
     Console_prompts prompts;
     install_prompts(&prompts);
 
-    Scripted_file_dialogs dialogs;
-    TCAD_Demo_Form form(dialogs);
-    form.resize(1600, 1000);
-    form.show();
-    QApplication::processEvents();
+    Bench_window window;
+    Scripted_file_dialogs& dialogs = window.dialogs;
+    TCAD_Demo_Form& form = window.form;
 
     dialogs.open_answers.push_back(File_choice{argv[1], 1});
     QElapsedTimer clock;
     clock.start();
     form.LoadButtonClick();
-    const double load_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const double load_ms = elapsed_ms(clock);
 
     // The load only asked for a repaint; the first paint is a full one.
     Drawing_area& area = *form.Zoombox->paint_box;
@@ -74,7 +65,7 @@ int main(int argc, char* argv[])
     area.redraw();
     area.repaint();
     area.picture(); // painted on worker threads: wait for it
-    const double first_paint_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const double first_paint_ms = elapsed_ms(clock);
 
     const auto window_paint = [&] {
         area.redraw();

@@ -108,7 +108,7 @@ void write_loop(Text_output& file, std::string_view layer_name, const std::vecto
 }
 
 // The pattern's pieces in their order: runs of segments in one call, a dot
-// as a pixel of the entity's colour.
+// as a pixel of `colour` (the pen's, as the lines are drawn).
 void draw_segments(Canvas& canvas, const std::vector<Pattern_segment>& segments, Screen_colour colour)
 {
     thread_local std::vector<Screen_point> ends;
@@ -240,7 +240,7 @@ void Hatch_::draw_pattern(Canvas& canvas, coord_convert map_fn) const
     for (const Hatch_line_family& family : families)
         if (!pattern_segments(rings, family, window, max_pattern_segments, segments))
             break;
-    draw_segments(canvas, segments, colour);
+    draw_segments(canvas, segments, canvas.shown_colour(colour));
 }
 
 void Hatch_::draw_gradient(Canvas& canvas, coord_convert map_fn) const

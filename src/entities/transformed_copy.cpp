@@ -123,6 +123,15 @@ std::unique_ptr<Attrib_> copy_attrib(const Attrib_& attrib, const Affine_transfo
                           attrib, placement);
 }
 
+// A text of the same class (plain or with control codes) moved, turned and
+// scaled with the placement.
+template <class Text> std::unique_ptr<Text> copy_text(const Text& text, const Affine_transform& placement)
+{
+    return with_placement(std::make_unique<Text>(placement.apply(text.p1), text.textstr,
+                                                 text.height * y_scale(placement), text.colinx),
+                          text, placement);
+}
+
 std::unique_ptr<DXF_Entity> copy_insert(const Insert_& insert, const Affine_transform& placement)
 {
     std::vector<std::unique_ptr<Attrib_>> attributes;
@@ -296,18 +305,10 @@ std::unique_ptr<DXF_Entity> transformed_copy(const DXF_Entity& entity, const Aff
         return copy_arc(static_cast<const Arc_&>(entity), placement);
     if (type == typeid(Circle_))
         return copy_circle(static_cast<const Circle_&>(entity), placement);
-    if (type == typeid(Text_)) {
-        const auto& text = static_cast<const Text_&>(entity);
-        return with_placement(std::make_unique<Text_>(placement.apply(text.p1), text.textstr,
-                                                      text.height * y_scale(placement), text.colinx),
-                              text, placement);
-    }
-    if (type == typeid(Coded_text_)) {
-        const auto& coded = static_cast<const Coded_text_&>(entity);
-        return with_placement(std::make_unique<Coded_text_>(placement.apply(coded.p1), coded.textstr,
-                                                            coded.height * y_scale(placement), coded.colinx),
-                              coded, placement);
-    }
+    if (type == typeid(Text_))
+        return copy_text(static_cast<const Text_&>(entity), placement);
+    if (type == typeid(Coded_text_))
+        return copy_text(static_cast<const Coded_text_&>(entity), placement);
     if (type == typeid(Attrib_))
         return copy_attrib(static_cast<const Attrib_&>(entity), placement);
     if (type == typeid(Insert_))

@@ -82,6 +82,23 @@ void append_utf8(std::string& out, char32_t code)
     }
 }
 
+char32_t next_code_point(std::string_view utf8, std::size_t& i)
+{
+    const std::size_t length = sequence_length(utf8.substr(i));
+    if (length == 0) {
+        ++i;
+        return U'\uFFFD';
+    }
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[i + k]); };
+    constexpr unsigned char lead_bits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t code = byte(0) & lead_bits[length];
+    for (std::size_t k = 1; k < length; ++k) {
+        code = (code << 6) | (byte(k) & 0x3F);
+    }
+    i += length;
+    return code;
+}
+
 bool is_valid_utf8(std::string_view bytes)
 {
     while (!bytes.empty()) {

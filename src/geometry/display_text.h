@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,10 @@
 std::string display_text(std::string_view bytes);
 
 bool is_valid_utf8(std::string_view bytes);
+
+// The code point of the UTF-8 sequence at utf8[i], with i moved past it. A
+// malformed sequence gives U+FFFD and moves i past its first byte.
+char32_t next_code_point(std::string_view utf8, std::size_t& i);
 
 // Appends the UTF-8 form of one code point.
 void append_utf8(std::string& out, char32_t code);

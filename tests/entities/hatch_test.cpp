@@ -5,6 +5,8 @@
 #include "dxf_read/read_fixture.h"
 #include "entities/hatch.h"
 #include "support/painted_dxf.h"
+#include "support/recording_canvas.h"
+#include "test_views.h"
 
 #include <QImage>
 
@@ -223,6 +225,29 @@ TEST(Hatch, pattern_lines_are_drawn_and_too_dense_ones_become_a_tint)
     const QImage dense = painted_dxf(ruled(0.05));
     EXPECT_EQ(at(dense, 5, 2), qRgb(255, 127, 127));
     EXPECT_EQ(at(dense, 21.5, 2), white);
+}
+
+TEST(Hatch, pattern_dots_take_the_lines_colour_on_either_background)
+{
+    // Colour 7 (black on white) in dashes 1 long and dots, 2 apart.
+    Hatch_ hatch(
+        {{{make_point3D(0, 0, 0), make_point3D(20, 0, 0), make_point3D(20, 20, 0), make_point3D(0, 20, 0)}}},
+        7);
+    hatch.fill = Hatch_::Fill::pattern;
+    hatch.pattern = {{make_point3D(0, 1, 0), make_point3D(1, 0, 0), make_point3D(0, 2, 0), {1, -1, 0, -1}}};
+    for (const bool dark : {false, true}) {
+        Recording_canvas canvas;
+        canvas.set_dark_background(dark);
+        hatch.Draw(canvas, Test_view{10, 30});
+        EXPECT_EQ(canvas.pen_colour(), dark ? 0xFFFFFFu : 0x000000u);
+        int dots = 0;
+        for (const std::string& call : canvas.calls)
+            if (call.rfind("pixel ", 0) == 0) {
+                ++dots;
+                EXPECT_EQ(call.substr(call.rfind(' ') + 1), colour_text(canvas.pen_colour())) << call;
+            }
+        EXPECT_GT(dots, 0);
+    }
 }
 
 TEST(Hatch, a_gradient_runs_between_its_two_colours)

@@ -32,3 +32,29 @@ TEST(DisplayText, KeepsValidUtf8AndDecodesEverythingElseAsWindows1252)
         EXPECT_TRUE(is_valid_utf8(display_text(c.bytes)));
     }
 }
+
+TEST(DisplayText, NextCodePointDecodesUtf8AndReplacesEachMalformedByte)
+{
+    struct Case {
+        std::string bytes;
+        std::u32string codes;
+    };
+    const Case cases[] = {
+        {"A", U"A"},
+        {"\xC3\x9F\xE2\x82\xAC\xF0\x9F\x98\x80", U"\u00DF\u20AC\U0001F600"},
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},           // overlong form
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // surrogate
+        {"x\xC3", U"x\uFFFD"},                   // cut sequence
+        {"\xE2\x82"
+         "A",
+         U"\uFFFD\uFFFD"
+         "A"},               // cut before a plain letter
+        {"\xFF", U"\uFFFD"}, // never a lead byte
+    };
+    for (const auto& c : cases) {
+        std::u32string codes;
+        for (std::size_t i = 0; i < c.bytes.size();)
+            codes += next_code_point(c.bytes, i);
+        EXPECT_EQ(codes, c.codes) << c.bytes;
+    }
+}

@@ -1,5 +1,7 @@
 #include "platform/qt/text_faces.h"
 
+#include "geometry/display_text.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QRawFont>
@@ -138,40 +140,12 @@ const Text_face& Text_faces::face(std::string_view font_name)
 
 namespace {
 
-// The next code point of a UTF-8 text, or -1 for a malformed sequence.
-long next_code_point(std::string_view utf8, std::size_t& i)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
-    const unsigned char lead = byte(i++);
-    if (lead < 0x80)
-        return lead;
-    int continuation = 0;
-    long code = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        continuation = 1;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        continuation = 2;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        continuation = 3;
-        code = lead & 0x07;
-    } else {
-        return -1;
-    }
-    for (; continuation > 0; --continuation) {
-        if (i == utf8.size() || (byte(i) & 0xC0) != 0x80)
-            return -1;
-        code = (code << 6) | (byte(i++) & 0x3F);
-    }
-    return code;
-}
-
 // Latin, Greek and Cyrillic letters set alone; combining marks and other
-// scripts need the full layout.
-bool is_set_alone(long code, char32_t table_size)
+// scripts (and the replacement letter of a malformed byte) need the full
+// layout.
+bool is_set_alone(char32_t code, char32_t table_size)
 {
-    return code >= 0x20 && code < static_cast<long>(table_size) && !(code >= 0x0300 && code < 0x0370);
+    return code >= 0x20 && code < table_size && !(code >= 0x0300 && code < 0x0370);
 }
 
 } // namespace
@@ -214,7 +188,7 @@ double Qt_text_measure::summed_advance(const Text_face& face, Letter_advances& l
 {
     double total = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-        const long code = next_code_point(utf8, i);
+        const char32_t code = next_code_point(utf8, i);
         if (!is_set_alone(code, letter_table_size))
             return -1;
         double& letter = letters[static_cast<std::size_t>(code)];

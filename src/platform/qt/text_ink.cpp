@@ -66,27 +66,6 @@ Letter_ink measured_letter(const Text_face& face, char32_t code)
 
 } // namespace
 
-char32_t Text_ink::next_code_point(std::string_view utf8, std::size_t& i)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
-    const unsigned char lead = byte(i++);
-    int continuation = 0;
-    char32_t code = lead;
-    if ((lead & 0xE0) == 0xC0) {
-        continuation = 1;
-        code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        continuation = 2;
-        code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        continuation = 3;
-        code = lead & 0x07;
-    }
-    for (; continuation > 0 && i < utf8.size() && (byte(i) & 0xC0) == 0x80; --continuation)
-        code = (code << 6) | (byte(i++) & 0x3F);
-    return code;
-}
-
 const Letter_ink& Text_ink::letter(const Text_face& face, Letters& letters, char32_t code)
 {
     if (const auto found = letters.find(code); found != letters.end())

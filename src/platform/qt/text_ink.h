@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/display_text.h"
+
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -33,7 +35,7 @@ struct Letter_ink {
 // for. Safe to use from several threads.
 class Text_ink {
 public:
-    // The letters of utf8 (UTF-8; a malformed byte stands for itself), each
+    // The letters of utf8 (UTF-8; a malformed byte gives the replacement letter), each
     // given to visit(const Letter_ink&). The table is locked meanwhile.
     template <class Visit>
     void for_each_letter(const Text_face& face, std::string_view font_name, std::string_view utf8,
@@ -47,7 +49,6 @@ public:
 
 private:
     using Letters = std::unordered_map<char32_t, Letter_ink>;
-    static char32_t next_code_point(std::string_view utf8, std::size_t& i);
     static const Letter_ink& letter(const Text_face& face, Letters& letters, char32_t code);
 
     std::mutex mutex_;
