@@ -14,7 +14,7 @@
 //   lod_bench --each FILE.dxf...
 #include "fitted_drawing.h"
 
-#include "platform/qt/text_faces.h"
+#include "platform/qt/text/text_faces.h"
 #include "platform/text_measure.h"
 #include "view/painting/picture_difference.h"
 

@@ -13,7 +13,7 @@
 
 #include "entities/entity.h"
 #include "platform/prompts.h"
-#include "platform/qt/text_faces.h"
+#include "platform/qt/text/text_faces.h"
 #include "platform/text_measure.h"
 
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 
 #include "database/dxf_layer.h"
 #include "database/dxf_object.h"
-#include "entities/aci_palette.h"
+#include "entities/styles/aci_palette.h"
 #include "geometry/display_text.h"
 
 #include <QCheckBox>
@@ -108,7 +108,8 @@ void Layer_panel::show_layers(const DXF_Object* drawing)
     layers_.clear();
     if (drawing) {
         for (const auto& layer : drawing->layer_lists()) {
-            auto* item = new QListWidgetItem(QString::fromStdString(display_text(shown_layer_name(*layer))), layer_list);
+            auto* item = new QListWidgetItem(QString::fromStdString(display_text(shown_layer_name(*layer))),
+                                             layer_list);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             item->setCheckState(layer->shown ? Qt::Checked : Qt::Unchecked);
             if (layer->hidden_in_file())

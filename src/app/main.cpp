@@ -3,11 +3,11 @@
 #include "app/window_placement.h"
 #include "platform/progress.h"
 #include "platform/prompts.h"
-#include "platform/qt/qt_file_dialogs.h"
-#include "platform/qt/qt_prompts.h"
+#include "platform/qt/dialogs/qt_file_dialogs.h"
+#include "platform/qt/dialogs/qt_prompts.h"
+#include "platform/qt/dialogs/thinking_box.h"
 #include "platform/qt/qt_raster_pictures.h"
-#include "platform/qt/text_faces.h"
-#include "platform/qt/thinking_box.h"
+#include "platform/qt/text/text_faces.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "cli/cli_session.h"
 
-#include "cli/standard_input.h"
+#include "cli/terminal/standard_input.h"
 #include "platform/errors.h"
 
 #include <algorithm>

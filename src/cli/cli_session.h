@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/cli_prompts.h"
+#include "cli/terminal/cli_prompts.h"
 #include "database/dxf_object.h"
 #include "database/loaded_drawing.h"
 

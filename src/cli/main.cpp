@@ -1,5 +1,5 @@
 #include "cli/cli_session.h"
-#include "cli/commands.h"
+#include "cli/commands/commands.h"
 #include "cli/qt_platform.h"
 
 #include <CLI/CLI.hpp>
@@ -133,8 +133,9 @@ int main(int argc, char** argv)
     CLI::Option* exact = render_command->add_flag(
         "--exact", render.exact, "Draw every detail in full, also texts too small to read (the default)");
     render_command
-        ->add_flag("--fast", render.fast,
-                   "PNG: texts whose capitals are under 2 pixels high as the tint of their letters (faster, alike)")
+        ->add_flag(
+            "--fast", render.fast,
+            "PNG: texts whose capitals are under 2 pixels high as the tint of their letters (faster, alike)")
         ->excludes(exact);
     render_command->add_flag("--classic", render.read.classic, classic_help);
     add_layer_options(*render_command, render.layers);

@@ -1,7 +1,7 @@
 #include "cli/qt_platform.h"
 
 #include "platform/qt/qt_raster_pictures.h"
-#include "platform/qt/text_faces.h"
+#include "platform/qt/text/text_faces.h"
 
 #include <QGuiApplication>
 

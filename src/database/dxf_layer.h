@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/entity_list.h"
-#include "entities/line_style.h"
+#include "entities/styles/line_style.h"
 #include "geometry/point3d.h"
 
 #include <array>

@@ -5,10 +5,10 @@
 #include "database/dxf_layer.h"
 
 #include "entities/entity.h"
+#include "entities/later/raster_image.h"
+#include "entities/later/wide_polyline.h"
+#include "entities/later/wipeout.h"
 #include "entities/polyline.h"
-#include "entities/raster_image.h"
-#include "entities/wide_polyline.h"
-#include "entities/wipeout.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entities/line_style.h"
+#include "entities/styles/line_style.h"
 
 #include <cstdint>
 #include <string>

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "database/drawn_extents.h"
+#include "dxf_read/dxf_read_exception.h"
 #include "dxf_read/extended/annotation_styles.h"
-#include "dxf_read/extended/block_library.h"
+#include "dxf_read/extended/blocks/block_library.h"
 #include "dxf_read/extended/counted_reports.h"
 #include "dxf_read/extended/drawing_units.h"
-#include "dxf_read/pairs/dxf_line_source.h"
-#include "dxf_read/dxf_read_exception.h"
 #include "dxf_read/layer_name_index.h"
 #include "dxf_read/message_list.h"
+#include "dxf_read/pairs/dxf_line_source.h"
 #include "dxf_read/read_options.h"
-#include "entities/text_placement.h"
+#include "entities/text_layout/text_placement.h"
 #include "geometry/point3d.h"
 
 #include <array>

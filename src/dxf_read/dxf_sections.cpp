@@ -1,7 +1,7 @@
 #include "dxf_read/dxf_reader.h"
 
 #include "database/dxf_layer.h"
-#include "entities/line_style.h"
+#include "entities/styles/line_style.h"
 
 #include <algorithm>
 #include <cmath>

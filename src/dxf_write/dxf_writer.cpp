@@ -5,7 +5,7 @@
 #include "dxf_write/saved_number.h"
 #include "entities/entity.h"
 #include "entities/insert.h"
-#include "entities/line_style.h"
+#include "entities/styles/line_style.h"
 #include "entities/text.h"
 
 #include <charconv>
@@ -130,7 +130,8 @@ std::string_view linetype_to_name(const Line_style& style, const Line_style& lay
 
 // Calls use(style) for each entity of the list whose linetype the file must
 // name, with the entity's index.
-template <class Use> void for_each_own_linetype(const Entity_List& list, const Line_style& layer_style, Use use)
+template <class Use>
+void for_each_own_linetype(const Entity_List& list, const Line_style& layer_style, Use use)
 {
     const Line_style_overrides* overrides = list.line_styles();
     if (overrides == nullptr)

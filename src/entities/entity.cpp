@@ -4,13 +4,13 @@
 #include <charconv>
 #include <limits>
 
-#include "entities/entity_pool.h"
+#include "dxf_write/saved_number.h"
 #include "entities/insert.h"
 #include "entities/line_circle_arc.h"
-#include "entities/point_mark.h"
 #include "entities/polyline.h"
+#include "entities/styles/point_mark.h"
+#include "entities/support/entity_pool.h"
 #include "entities/text.h"
-#include "dxf_write/saved_number.h"
 #include "geometry/number_text.h"
 
 std::int32_t entities_in_memory = 0;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "entities/entity_pool.h"
+#include "entities/support/entity_pool.h"
 #include "geometry/bulge_arc.h"
 #include "geometry/curve_points.h"
 #include "geometry/number_text.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "entities/entity.h"
-#include "entities/text_placement.h"
+#include "entities/text_layout/text_placement.h"
 
 // A single-line text, drawn horizontally with the top-left corner of its
 // first character at p1. textstr holds the file's bytes unchanged.

@@ -1,13 +1,13 @@
 #include "tools/shape_geometry.h"
 
 #include "entities/entity.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "entities/insert.h"
+#include "entities/later/wide_polyline.h"
+#include "entities/later/xline.h"
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
-#include "entities/wide_polyline.h"
-#include "entities/xline.h"
 #include "geometry/bulge_arc.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "app/cad_demo_form.h"
 #include "app/tracking/tracking_form.h"
 #include "platform/prompts.h"
-#include "platform/qt/qt_prompts.h"
+#include "platform/qt/dialogs/qt_prompts.h"
 #include "support/scripted_file_dialogs.h"
 
 #include <QApplication>

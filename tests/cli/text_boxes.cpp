@@ -12,7 +12,7 @@
 #include "dxf_read/dxf_reader.h"
 #include "entities/insert.h"
 #include "entities/text.h"
-#include "platform/qt/text_faces.h"
+#include "platform/qt/text/text_faces.h"
 
 #include <QGuiApplication>
 
@@ -31,8 +31,9 @@ void print_box(const Text_& text, Text_faces& faces)
         std::printf("%.9g %.9g ", p.origin.x + p.along.x * c[0] + p.up.x * c[1],
                     p.origin.y + p.along.y * c[0] + p.up.y * c[1]);
     const Text_face& face = faces.face(p.font);
-    std::printf("\t%s\t%s\t%s\t%s\t%s\n", p.font.str().c_str(), face.family.toStdString().c_str(), face.font.bold() ? "bold" : "normal",
-                face.font.italic() ? "italic" : "normal", text_with_codes_shown(text.textstr, p.code_page).c_str());
+    std::printf("\t%s\t%s\t%s\t%s\t%s\n", p.font.str().c_str(), face.family.toStdString().c_str(),
+                face.font.bold() ? "bold" : "normal", face.font.italic() ? "italic" : "normal",
+                text_with_codes_shown(text.textstr, p.code_page).c_str());
 }
 
 // Every text of one file; false when the file cannot be read.

@@ -1,10 +1,10 @@
 // Picking the entity under a click, and what the properties panel shows of
 // it.
 
+#include "entities/later/wide_polyline.h"
 #include "tools/entity_properties.h"
 #include "tools/picking.h"
 #include "tools/small_drawing.h"
-#include "entities/wide_polyline.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 #include "database/dxf_layer.h"
 #include "database/entity_list.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "entities/insert.h"
+#include "entities/later/xline.h"
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
-#include "entities/xline.h"
 
 #include <memory>
 #include <vector>

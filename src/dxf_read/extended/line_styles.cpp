@@ -7,7 +7,7 @@
 
 #include "database/dxf_layer.h"
 #include "entities/entity.h"
-#include "entities/line_style.h"
+#include "entities/styles/line_style.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 #include "dxf_read/dxf_reader.h"
 
 #include "database/dxf_layer.h"
-#include "entities/aci_palette.h"
-#include "entities/readable_numbers.h"
 #include "entities/insert.h"
+#include "entities/styles/aci_palette.h"
+#include "entities/support/readable_numbers.h"
 
 #include <typeinfo>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/canvas.h"
-#include "platform/qt/cell_fonts.h"
-#include "platform/qt/glyph_runs.h"
-#include "platform/qt/text_faces.h"
+#include "platform/qt/text/cell_fonts.h"
+#include "platform/qt/text/glyph_runs.h"
+#include "platform/qt/text/text_faces.h"
 
 #include <QLineF>
 #include <QList>
@@ -70,8 +70,8 @@ public:
     void segments(const Screen_point* ends, int count) override;
 
     // Raster pictures, decoded by Qt_raster_source (painter_canvas_fills.cpp).
-    bool draw_picture(const Raster_picture& picture, const Picture_placement& placement, const Screen_point* clip,
-                      int clip_count) override;
+    bool draw_picture(const Raster_picture& picture, const Picture_placement& placement,
+                      const Screen_point* clip, int clip_count) override;
 
     // Texts placed by their baseline (text_faces.h).
     void text_framed(const Text_frame& frame, std::string_view font_name, std::string_view utf8) override;
@@ -144,7 +144,7 @@ private:
     std::vector<QLineF> segments_; // reused for thin polylines and segments
     std::vector<QPoint> ends_;     // reused for the round ends of quick wide lines
     bool quick_wide_lines_ = false;
-    QPainterPath path_;            // reused for large ellipses and arcs
-    QPainterPath fill_path_;       // reused for fills
-    Clipped_rings clipped_;        // reused for fills
+    QPainterPath path_;      // reused for large ellipses and arcs
+    QPainterPath fill_path_; // reused for fills
+    Clipped_rings clipped_;  // reused for fills
 };

@@ -2,7 +2,7 @@
 // the tint their letters leave on each pixel.
 
 #include "platform/qt/painter_canvas.h"
-#include "platform/qt/text_ink.h"
+#include "platform/qt/text/text_ink.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,8 +3,8 @@
 #include "database/dxf_layer.h"
 #include "database/entity_list.h"
 #include "entities/entity.h"
-#include "view/painting/nested_fill.h"
 #include "view/frames/parallel_tasks.h"
+#include "view/painting/nested_fill.h"
 
 #include <algorithm>
 

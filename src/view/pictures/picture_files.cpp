@@ -3,7 +3,7 @@
 #include "platform/errors.h"
 #include "platform/file_output.h"
 #include "platform/qt/painter_canvas.h"
-#include "platform/qt/qt_svg_fonts.h"
+#include "platform/qt/text/qt_svg_fonts.h"
 #include "platform/svg_canvas.h"
 #include "view/frames/band_paint.h"
 

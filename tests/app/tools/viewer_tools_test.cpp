@@ -4,10 +4,10 @@
 #include "app/cad_demo_form.h"
 #include "app/tools/tool_docks.h"
 #include "app/tools/viewer_tools.h"
+#include "entities/entity.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_file.h"
-#include "entities/entity.h"
 #include "view/zoom_panel.h"
 
 #include <QAction>

@@ -2,11 +2,11 @@
 // dimensions drawn by their blocks, wipeouts and images.
 
 #include "dxf_read/read_fixture.h"
+#include "entities/later/raster_image.h"
+#include "entities/later/wipeout.h"
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
-#include "entities/raster_image.h"
 #include "entities/text.h"
-#include "entities/wipeout.h"
 #include "support/dxf_text.h"
 #include "support/temp_file.h"
 
@@ -33,9 +33,9 @@ std::string drawing(const Sections& s)
         return dxf_text({{0, "SECTION"}, {2, name}}) + body + dxf_text({{0, "ENDSEC"}});
     };
     return section("HEADER", s.header) +
-           section("TABLES", dxf_text({{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"}, {62, "1"},
-                                       {0, "ENDTAB"}}) +
-                                 s.tables) +
+           section("TABLES",
+                   dxf_text({{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"}, {62, "1"}, {0, "ENDTAB"}}) +
+                       s.tables) +
            (s.blocks.empty() ? "" : section("BLOCKS", s.blocks)) +
            section("ENTITIES", s.entities + dxf_text({{0, "LINE"}, {8, "A"}, {11, "1"}})) +
            (s.objects.empty() ? "" : section("OBJECTS", s.objects)) + dxf_text({{0, "EOF"}});
@@ -103,8 +103,7 @@ TEST(LaterShapes, LeadersAreTheirLineAndAnArrowheadSizedByTheirStyle)
         EXPECT_TRUE(arrow.filled);
         // The tip at the first vertex, the base back along the first segment,
         // a third of the length wide.
-        expect_points(vertices_of(arrow),
-                      {{0, 0, 0}, {c.arrow, c.arrow / 6, 0}, {c.arrow, -c.arrow / 6, 0}});
+        expect_points(vertices_of(arrow), {{0, 0, 0}, {c.arrow, c.arrow / 6, 0}, {c.arrow, -c.arrow / 6, 0}});
     }
 }
 
@@ -126,12 +125,32 @@ TEST(LaterShapes, SplineLeadersAreACurveThroughTheirVertices)
 std::string multileader(std::initializer_list<Dxf_pair> context, std::int32_t content)
 {
     const std::string type = std::to_string(content);
-    return dxf_text({{0, "MULTILEADER"}, {8, "A"}, {170, "1"}, {291, "1"}, {172, type},
-                     {300, "CONTEXT_DATA{"}, {40, "1"}, {41, "2"}, {140, "1"}}) +
+    return dxf_text({{0, "MULTILEADER"},
+                     {8, "A"},
+                     {170, "1"},
+                     {291, "1"},
+                     {172, type},
+                     {300, "CONTEXT_DATA{"},
+                     {40, "1"},
+                     {41, "2"},
+                     {140, "1"}}) +
            dxf_text(context) +
-           dxf_text({{302, "LEADER{"}, {290, "1"}, {291, "1"}, {10, "5"}, {20, "5"}, {11, "1"}, {21, "0"},
-                     {40, "2"}, {304, "LEADER_LINE{"}, {10, "0"}, {20, "0"}, {91, "0"}, {305, "}"},
-                     {303, "}"}, {301, "}"}, {340, "14"}});
+           dxf_text({{302, "LEADER{"},
+                     {290, "1"},
+                     {291, "1"},
+                     {10, "5"},
+                     {20, "5"},
+                     {11, "1"},
+                     {21, "0"},
+                     {40, "2"},
+                     {304, "LEADER_LINE{"},
+                     {10, "0"},
+                     {20, "0"},
+                     {91, "0"},
+                     {305, "}"},
+                     {303, "}"},
+                     {301, "}"},
+                     {340, "14"}});
 }
 
 TEST(LaterShapes, MultileadersAreTheirLinesArrowheadsAndTextOrBlock)
@@ -142,7 +161,8 @@ TEST(LaterShapes, MultileadersAreTheirLinesArrowheadsAndTextOrBlock)
          ""}));
     expect_points(vertices_of(*text.entities("A", "Polyline_").at(0)), {{0, 0, 0}, {5, 5, 0}, {7, 5, 0}});
     expect_points(vertices_of(*text.entities("A", "Face3D_").at(0)),
-                  {{0, 0, 0}, {std::sqrt(0.5) - std::sqrt(0.5) / 6, std::sqrt(0.5) + std::sqrt(0.5) / 6, 0},
+                  {{0, 0, 0},
+                   {std::sqrt(0.5) - std::sqrt(0.5) / 6, std::sqrt(0.5) + std::sqrt(0.5) / 6, 0},
                    {std::sqrt(0.5) + std::sqrt(0.5) / 6, std::sqrt(0.5) - std::sqrt(0.5) / 6, 0}});
     const Entity_sequence& lines = text.entities("A", "Text_");
     ASSERT_EQ(lines.size(), 2u);
@@ -156,10 +176,20 @@ TEST(LaterShapes, MultileadersAreTheirLinesArrowheadsAndTextOrBlock)
     EXPECT_LT(below.placement->origin.y, top.placement->origin.y - 2);
 
     // Block content: the block its record's handle names, at 15 scaled by 16.
-    const std::string records = dxf_text({{0, "TABLE"}, {2, "BLOCK_RECORD"}, {0, "BLOCK_RECORD"}, {5, "1F"},
-                                          {2, "Mark"}, {0, "ENDTAB"}});
-    const std::string block = dxf_text({{0, "BLOCK"}, {8, "0"}, {2, "Mark"}, {10, "0"}, {20, "0"}, {0, "LINE"},
-                                        {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {0, "ENDBLK"}});
+    const std::string records = dxf_text(
+        {{0, "TABLE"}, {2, "BLOCK_RECORD"}, {0, "BLOCK_RECORD"}, {5, "1F"}, {2, "Mark"}, {0, "ENDTAB"}});
+    const std::string block = dxf_text({{0, "BLOCK"},
+                                        {8, "0"},
+                                        {2, "Mark"},
+                                        {10, "0"},
+                                        {20, "0"},
+                                        {0, "LINE"},
+                                        {8, "0"},
+                                        {10, "0"},
+                                        {20, "0"},
+                                        {11, "1"},
+                                        {21, "0"},
+                                        {0, "ENDBLK"}});
     const Read_result with_block(drawing(
         {"", records, block,
          multileader({{296, "1"}, {341, "1F"}, {15, "20"}, {25, "30"}, {16, "2"}, {26, "2"}, {36, "2"}}, 1),
@@ -174,13 +204,32 @@ TEST(LaterShapes, MlinesAreOnePolylinePerElementAtItsOffsetAlongTheMiters)
 {
     // Two vertices, miters straight up, elements at +1 and -0.5.
     const auto vertex = [](const char* x) {
-        return dxf_text({{11, x}, {21, "0"}, {31, "0"}, {12, "1"}, {22, "0"}, {32, "0"}, {13, "0"}, {23, "1"},
-                         {33, "0"}, {74, "2"}, {41, "1"}, {41, "0"}, {75, "0"}, {74, "1"}, {41, "-0.5"},
+        return dxf_text({{11, x},
+                         {21, "0"},
+                         {31, "0"},
+                         {12, "1"},
+                         {22, "0"},
+                         {32, "0"},
+                         {13, "0"},
+                         {23, "1"},
+                         {33, "0"},
+                         {74, "2"},
+                         {41, "1"},
+                         {41, "0"},
+                         {75, "0"},
+                         {74, "1"},
+                         {41, "-0.5"},
                          {75, "0"}});
     };
     const Read_result r(drawing({"", "", "",
-                                 dxf_text({{0, "MLINE"}, {8, "A"}, {2, "STANDARD"}, {71, "1"}, {72, "2"},
-                                           {73, "2"}, {10, "0"}, {20, "0"}}) +
+                                 dxf_text({{0, "MLINE"},
+                                           {8, "A"},
+                                           {2, "STANDARD"},
+                                           {71, "1"},
+                                           {72, "2"},
+                                           {73, "2"},
+                                           {10, "0"},
+                                           {20, "0"}}) +
                                      vertex("0") + vertex("4"),
                                  ""}));
     const Entity_sequence& elements = r.entities("A", "Polyline_");
@@ -192,10 +241,10 @@ TEST(LaterShapes, MlinesAreOnePolylinePerElementAtItsOffsetAlongTheMiters)
 TEST(LaterShapes, MeshesAreTheEdgesOfTheirFaces)
 {
     const std::string mesh =
-        dxf_text({{0, "MESH"}, {8, "A"}, {71, "2"}, {72, "0"}, {91, "0"}, {92, "4"}, {10, "0"}, {20, "0"},
-                  {30, "0"}, {10, "1"},  {20, "0"},  {30, "0"},  {10, "1"},  {20, "1"}, {30, "1"}, {10, "0"},
-                  {20, "1"},  {30, "0"}, {93, "8"},  {90, "3"},  {90, "0"},  {90, "1"}, {90, "2"}, {90, "3"},
-                  {90, "0"},  {90, "2"}, {90, "3"},  {94, "1"},  {90, "0"},  {90, "1"}, {95, "0"}});
+        dxf_text({{0, "MESH"}, {8, "A"},  {71, "2"}, {72, "0"}, {91, "0"}, {92, "4"}, {10, "0"}, {20, "0"},
+                  {30, "0"},   {10, "1"}, {20, "0"}, {30, "0"}, {10, "1"}, {20, "1"}, {30, "1"}, {10, "0"},
+                  {20, "1"},   {30, "0"}, {93, "8"}, {90, "3"}, {90, "0"}, {90, "1"}, {90, "2"}, {90, "3"},
+                  {90, "0"},   {90, "2"}, {90, "3"}, {94, "1"}, {90, "0"}, {90, "1"}, {95, "0"}});
     const Read_result r(drawing({"", "", "", mesh, ""}));
     const Entity_sequence& faces = r.entities("A", "Polyline_");
     ASSERT_EQ(faces.size(), 2u);
@@ -206,8 +255,18 @@ TEST(LaterShapes, MeshesAreTheEdgesOfTheirFaces)
 
 TEST(LaterShapes, ArcAndLargeRadialDimensionsAreDrawnByTheirBlocks)
 {
-    const std::string block = dxf_text({{0, "BLOCK"}, {8, "0"}, {2, "*D1"}, {10, "0"}, {20, "0"}, {0, "LINE"},
-                                        {8, "0"}, {10, "3"}, {20, "4"}, {11, "5"}, {21, "4"}, {0, "ENDBLK"}});
+    const std::string block = dxf_text({{0, "BLOCK"},
+                                        {8, "0"},
+                                        {2, "*D1"},
+                                        {10, "0"},
+                                        {20, "0"},
+                                        {0, "LINE"},
+                                        {8, "0"},
+                                        {10, "3"},
+                                        {20, "4"},
+                                        {11, "5"},
+                                        {21, "4"},
+                                        {0, "ENDBLK"}});
     for (const char* type : {"ARC_DIMENSION", "LARGE_RADIAL_DIMENSION"}) {
         SCOPED_TRACE(type);
         const Read_result r(drawing({"", "", block, dxf_text({{0, type}, {8, "A"}, {2, "*D1"}}), ""}));
@@ -219,15 +278,40 @@ TEST(LaterShapes, ArcAndLargeRadialDimensionsAreDrawnByTheirBlocks)
 TEST(LaterShapes, ImagesFindTheirFileBesideTheDrawingAndOpenDrawStages)
 {
     // The file named by a path of another machine is found beside the drawing.
-    const std::string entities =
-        dxf_text({{0, "LINE"}, {8, "A"}, {11, "5"}}) +
-        dxf_text({{0, "IMAGE"}, {8, "A"}, {10, "1"}, {20, "1"}, {11, "1"}, {21, "0"}, {12, "0"}, {22, "1"},
-                  {13, "4"}, {23, "2"}, {340, "2A"}}) +
-        dxf_text({{0, "WIPEOUT"}, {8, "A"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "0"}, {22, "1"},
-                  {13, "1"}, {23, "1"}, {71, "1"}, {91, "2"}, {14, "-0.5"}, {24, "-0.5"}, {14, "0.5"},
-                  {24, "0.5"}});
-    const std::string objects = dxf_text({{0, "IMAGEDEF"}, {5, "2A"}, {1, "C:\\drawings\\four_by_two.png"},
-                                          {0, "WIPEOUTVARIABLES"}, {5, "2B"}, {70, "0"}});
+    const std::string entities = dxf_text({{0, "LINE"}, {8, "A"}, {11, "5"}}) +
+                                 dxf_text({{0, "IMAGE"},
+                                           {8, "A"},
+                                           {10, "1"},
+                                           {20, "1"},
+                                           {11, "1"},
+                                           {21, "0"},
+                                           {12, "0"},
+                                           {22, "1"},
+                                           {13, "4"},
+                                           {23, "2"},
+                                           {340, "2A"}}) +
+                                 dxf_text({{0, "WIPEOUT"},
+                                           {8, "A"},
+                                           {10, "0"},
+                                           {20, "0"},
+                                           {11, "1"},
+                                           {21, "0"},
+                                           {12, "0"},
+                                           {22, "1"},
+                                           {13, "1"},
+                                           {23, "1"},
+                                           {71, "1"},
+                                           {91, "2"},
+                                           {14, "-0.5"},
+                                           {24, "-0.5"},
+                                           {14, "0.5"},
+                                           {24, "0.5"}});
+    const std::string objects = dxf_text({{0, "IMAGEDEF"},
+                                          {5, "2A"},
+                                          {1, "C:\\drawings\\four_by_two.png"},
+                                          {0, "WIPEOUTVARIABLES"},
+                                          {5, "2B"},
+                                          {70, "0"}});
     const Temp_file file(drawing({"", "", "", entities, objects}));
     write_whole_file(file.folder() / "four_by_two.png", "not really a picture");
     Scripted_prompts prompts;
@@ -256,10 +340,17 @@ TEST(LaterShapes, ImagesFindTheirFileBesideTheDrawingAndOpenDrawStages)
 
 TEST(LaterShapes, TheClassicReadingPassesOverThemAndDamageIsReported)
 {
-    const std::string all =
-        leader({}) + multileader({}, 2) +
-        dxf_text({{0, "MLINE"}, {8, "A"}, {0, "MESH"}, {8, "A"}, {0, "WIPEOUT"}, {8, "A"}, {0, "IMAGE"},
-                  {8, "A"}, {0, "ARC_DIMENSION"}, {8, "A"}});
+    const std::string all = leader({}) + multileader({}, 2) +
+                            dxf_text({{0, "MLINE"},
+                                      {8, "A"},
+                                      {0, "MESH"},
+                                      {8, "A"},
+                                      {0, "WIPEOUT"},
+                                      {8, "A"},
+                                      {0, "IMAGE"},
+                                      {8, "A"},
+                                      {0, "ARC_DIMENSION"},
+                                      {8, "A"}});
     const Read_result classic(drawing({"", "", "", all, ""}), {}, classic_reading);
     EXPECT_EQ(classic.contents(), std::vector<std::string>{"A:Line_=1"});
     for (const char* type : {"LEADER", "MULTILEADER", "MLINE", "MESH", "WIPEOUT", "IMAGE", "ARC_DIMENSION"})
@@ -272,7 +363,14 @@ TEST(LaterShapes, TheClassicReadingPassesOverThemAndDamageIsReported)
     };
     const Case cases[] = {
         {dxf_text({{0, "LEADER"}, {8, "A"}, {10, "1"}, {20, "1"}}), "LEADER without two vertices"},
-        {dxf_text({{0, "MESH"}, {8, "A"}, {92, "1"}, {10, "0"}, {93, "4"}, {90, "3"}, {90, "0"}, {90, "7"},
+        {dxf_text({{0, "MESH"},
+                   {8, "A"},
+                   {92, "1"},
+                   {10, "0"},
+                   {93, "4"},
+                   {90, "3"},
+                   {90, "0"},
+                   {90, "7"},
                    {90, "-2"}}),
          "MESH with a damaged face list"},
         {dxf_text({{0, "MLINE"}, {8, "A"}, {73, "2"}, {11, "0"}, {74, "1"}, {41, "1"}}),
@@ -280,7 +378,12 @@ TEST(LaterShapes, TheClassicReadingPassesOverThemAndDamageIsReported)
         {dxf_text({{0, "WIPEOUT"}, {8, "A"}, {13, "1e308"}, {23, "1e308"}, {11, "1e308"}}),
          "WIPEOUT without a usable boundary"},
         {dxf_text({{0, "IMAGE"}, {8, "A"}, {13, "0"}}), "IMAGE without a usable frame"},
-        {dxf_text({{0, "MULTILEADER"}, {8, "A"}, {172, "1"}, {300, "CONTEXT_DATA{"}, {296, "1"}, {341, "99"},
+        {dxf_text({{0, "MULTILEADER"},
+                   {8, "A"},
+                   {172, "1"},
+                   {300, "CONTEXT_DATA{"},
+                   {296, "1"},
+                   {341, "99"},
                    {301, "}"}}),
          "MULTILEADER block content not found"},
     };

@@ -3,8 +3,8 @@
 // entities, the full colour index and true colours, the point style.
 
 #include "dxf_read/read_fixture.h"
-#include "entities/aci_palette.h"
 #include "entities/insert.h"
+#include "entities/styles/aci_palette.h"
 #include "support/dxf_text.h"
 
 #include <string>

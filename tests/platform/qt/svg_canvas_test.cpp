@@ -4,7 +4,7 @@
 #include "platform/svg_canvas.h"
 
 #include "platform/qt/painter_canvas.h"
-#include "platform/qt/qt_svg_fonts.h"
+#include "platform/qt/text/qt_svg_fonts.h"
 #include "support/pixel_sets.h"
 #include "support/string_output.h"
 
@@ -261,7 +261,9 @@ TEST(Svg_canvas, FramedTextsNameTheBoldOrItalicFaceTheRasterDrawsWith)
         const char* font;
         bool bold;
         bool italic;
-    } cases[] = {{"arial.ttf", false, false}, {"arial.ttf|b1", true, false}, {"arial.ttf|i1", false, true},
+    } cases[] = {{"arial.ttf", false, false},
+                 {"arial.ttf|b1", true, false},
+                 {"arial.ttf|i1", false, true},
                  {"arialbi.ttf", true, true}};
     for (const auto& c : cases) {
         const std::string svg = svg_text([&](Canvas& canvas) {

@@ -4,9 +4,9 @@
 #include "entities/polyline.h"
 #include "entities/text.h"
 
-#include "view/frames/band_paint.h"
 #include "platform/qt/painter_canvas.h"
-#include "platform/qt/text_faces.h"
+#include "platform/qt/text/text_faces.h"
+#include "view/frames/band_paint.h"
 
 #include <QImage>
 #include <QPainter>

@@ -6,7 +6,7 @@
 #include "database/entity_list.h"
 #include "dxf_read/dxf_reader.h"
 #include "platform/qt/painter_canvas.h"
-#include "platform/qt/qt_svg_fonts.h"
+#include "platform/qt/text/qt_svg_fonts.h"
 #include "platform/svg_canvas.h"
 #include "support/dxf_text.h"
 #include "support/scripted_prompts.h"

@@ -2,12 +2,12 @@
 // entity visited): the same pixels for random drawings at random views, wide
 // and square, for every paint option.
 #include "database/entity_list.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "entities/insert.h"
+#include "entities/later/wide_polyline.h"
 #include "entities/line_circle_arc.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
-#include "entities/wide_polyline.h"
 #include "platform/qt/painter_canvas.h"
 #include "view/painting/paint_drawing.h"
 #include "view/view_state.h"
