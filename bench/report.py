@@ -139,13 +139,14 @@ def median_runs(results, name):
     return sorted(walls)[len(walls) // 2], sorted(cpus)[len(cpus) // 2]
 
 
-def paint_fit_ms(path):
+def paint_fit_ms(path, label="paint at fit"):
     """The median paint at the fitted view that paint_fit_bench printed (the
-    processor time of the painting thread)."""
+    processor time of the painting thread): in full, or with the label of
+    the paint with level of detail."""
     if not os.path.exists(path):
         return None
     for line in open(path, encoding="utf-8", errors="replace"):
-        match = re.match(r"paint at fit: ([\d.]+) ms", line)
+        match = re.match(re.escape(label) + r": ([\d.]+) ms", line)
         if match:
             return float(match.group(1))
     return None
@@ -163,11 +164,14 @@ def feature_rows(results):
             rows.append(("info, %s" % label, "%.2f s (user+sys %.2f s)" % load,
                          "%.2f x %s (%.2f s; target 1.5); user+sys %.2f x" %
                          (load[0] / twin_load[0], plain, twin_load[0], load[1] / max(twin_load[1], 1e-3))))
-        paint = paint_fit_ms(os.path.join(results, "paint_fit_%s.stdout" % case))
-        twin_paint = paint_fit_ms(os.path.join(results, "paint_fit_%s.stdout" % twin))
-        if paint and twin_paint:
-            rows.append(("paint at fit, %s" % label, "%.1f ms" % paint,
-                         "%.2f x %s (%.1f ms; target 2)" % (paint / twin_paint, plain, twin_paint)))
+        # In full, as `render --exact` paints; and as the viewer paints.
+        for paint_label, row_label in (("paint at fit", "paint at fit, %s"),
+                                       ("paint at fit with level of detail", "viewer paint at fit, %s")):
+            paint = paint_fit_ms(os.path.join(results, "paint_fit_%s.stdout" % case), paint_label)
+            twin_paint = paint_fit_ms(os.path.join(results, "paint_fit_%s.stdout" % twin), paint_label)
+            if paint and twin_paint:
+                rows.append((row_label % label, "%.1f ms" % paint,
+                             "%.2f x %s (%.1f ms; target 2)" % (paint / twin_paint, plain, twin_paint)))
     return rows
 
 

@@ -35,13 +35,15 @@ QString display_qstring(std::string_view bytes)
     return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
+} // namespace
+
 // The segment to give a flat-capped 1-pixel QPainter pen so that it paints
 // `from` and leaves out `to`. QPainter always leaves out the end with the
 // larger coordinate along the line's main axis; when that is `from`, moving the
 // line half a pixel along itself toward `from` moves the painted run one pixel
 // on. The other coordinate then goes up to QPainter's 1/64 grid, so rounding
 // can never drop `from` itself.
-QLineF one_pixel_segment(Screen_point from, Screen_point to)
+QLineF PainterCanvas::one_pixel_segment(Screen_point from, Screen_point to)
 {
     const double dx = static_cast<double>(from.X) - to.X;
     const double dy = static_cast<double>(from.Y) - to.Y;
@@ -55,8 +57,6 @@ QLineF one_pixel_segment(Screen_point from, Screen_point to)
         return QLineF(from.X + 0.5, on_grid(from.Y + dy * shift), to.X + 0.5, on_grid(to.Y + dy * shift));
     return QLineF(on_grid(from.X + dx * shift), from.Y + 0.5, on_grid(to.X + dx * shift), to.Y + 0.5);
 }
-
-} // namespace
 
 PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
 {

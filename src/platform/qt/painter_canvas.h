@@ -98,6 +98,10 @@ private:
 
     const QPoint* to_qpoints(const Screen_point* points, int count);
 
+    // The segment to give a flat-capped 1-pixel pen so that it paints `from`
+    // and leaves out `to`.
+    static QLineF one_pixel_segment(Screen_point from, Screen_point to);
+
     // True when the pen is drawn the quick way; then these draw with it.
     bool draws_quick_wide() const;
     void quick_wide_path(const Screen_point* points, int count, bool closed);

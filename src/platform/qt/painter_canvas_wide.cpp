@@ -3,11 +3,13 @@
 
 #include <QPainter>
 
-#include <cstdlib>
+#include <cmath>
+#include <cstdint>
 
 // A 3-pixel pen drawn as three thin lines side by side, offset across each
-// segment's main axis, with the 3 x 3 pixels a round end covers at every
-// point: the pixels a round-capped, round-joined stroke gives, give or
+// segment's main axis, with the 3 x 3 pixels a round end covers at each end
+// of the path and at each corner (a turn to another main axis, or back, or
+// by more than 45 degrees): the pixels a round-capped, round-joined stroke gives, give or
 // take a corner pixel, without building and filling an outline per shape.
 
 namespace {
@@ -16,6 +18,35 @@ constexpr int quick_width = 3;
 
 // The offsets of a thin line's copies across a segment's main axis.
 constexpr int across[] = {-1, 0, 1};
+
+// A segment's step and which way its thin lines run: along x or y,
+// forwards or backwards.
+struct Heading {
+    double dx = 0;
+    double dy = 0;
+    bool along_x = true;
+    bool forwards = true;
+};
+
+Heading heading(Screen_point a, Screen_point b)
+{
+    const double dx = static_cast<double>(b.X) - a.X;
+    const double dy = static_cast<double>(b.Y) - a.Y;
+    const bool along_x = std::abs(dx) >= std::abs(dy);
+    return {dx, dy, along_x, (along_x ? dx : dy) >= 0};
+}
+
+// True where one segment goes on from another without a corner the lines
+// side by side leave open: the same main axis and way, turning by less than
+// 45 degrees.
+bool runs_on(const Heading& from, const Heading& to)
+{
+    if (from.along_x != to.along_x || from.forwards != to.forwards)
+        return false;
+    const double dot = from.dx * to.dx + from.dy * to.dy;
+    return dot > 0 &&
+           2 * dot * dot > (from.dx * from.dx + from.dy * from.dy) * (to.dx * to.dx + to.dy * to.dy);
+}
 
 } // namespace
 
@@ -36,24 +67,37 @@ void PainterCanvas::quick_wide_path(const Screen_point* points, int count, bool 
     use_pen(pen_colour_, 1);
     segments_.clear();
     ends_.clear();
+    const auto round_end = [this](Screen_point p) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                ends_.emplace_back(p.X + dx, p.Y + dy);
+    };
+    // Where the last drawn segment went, to tell a turn from a straight run.
+    bool any = false;
+    Heading last;
     const int segments = closed ? count : count - 1;
     for (int i = 0; i < segments; ++i) {
         const Screen_point a = points[i];
         const Screen_point b = points[(i + 1) % count];
         if (a == b)
             continue;
-        const bool along_x =
-            std::llabs(static_cast<long long>(b.X) - a.X) >= std::llabs(static_cast<long long>(b.Y) - a.Y);
+        const Heading way = heading(a, b);
+        if (!any || !runs_on(last, way))
+            round_end(a);
+        any = true;
+        last = way;
+        // Each from its first pixel to before its last, which the next
+        // segment or a round end paints.
         for (const int offset : across) {
-            const double dx = along_x ? 0 : offset;
-            const double dy = along_x ? offset : 0;
-            segments_.emplace_back(a.X + 0.5 + dx, a.Y + 0.5 + dy, b.X + 0.5 + dx, b.Y + 0.5 + dy);
+            const std::int32_t dx = way.along_x ? 0 : offset;
+            const std::int32_t dy = way.along_x ? offset : 0;
+            segments_.push_back(one_pixel_segment({a.X + dx, a.Y + dy}, {b.X + dx, b.Y + dy}));
         }
     }
-    for (int i = 0; i < count; ++i)
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                ends_.emplace_back(points[i].X + dx, points[i].Y + dy);
+    // The path's last point, or a lone point's dot; a closed path ends where
+    // it began, which its first segment rounded.
+    if (!closed || !any)
+        round_end(points[count - 1]);
     painter_.drawLines(segments_.data(), static_cast<int>(segments_.size()));
     painter_.drawPoints(ends_.data(), static_cast<int>(ends_.size()));
 }

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +65,12 @@ TEST(Quick_wide_lines, Cover_the_pixels_of_the_stroked_pen)
 {
     const Screen_point zigzag[] = {{10, 80}, {40, 20}, {70, 75}, {110, 30}};
     const Screen_point square[] = {{20, 20}, {90, 25}, {85, 85}, {25, 80}};
+    // Short segments turning a little at each point, as curves come: most
+    // corners are run through without a round end.
+    std::vector<Screen_point> round;
+    for (int i = 0; i < 36; ++i)
+        round.push_back({static_cast<std::int32_t>(std::lround(60 + 40 * std::cos(i * 0.1745))),
+                         static_cast<std::int32_t>(std::lround(50 + 35 * std::sin(i * 0.1745)))});
     struct Case {
         const char* name;
         std::function<void(Canvas&)> draw;
@@ -80,6 +88,8 @@ TEST(Quick_wide_lines, Cover_the_pixels_of_the_stroked_pen)
          }},
         {"polyline", [&](Canvas& c) { c.polyline(zigzag, 4); }},
         {"polygon", [&](Canvas& c) { c.polygon(square, 4); }},
+        {"many-sided polygon", [&](Canvas& c) { c.polygon(round.data(), static_cast<int>(round.size())); }},
+        {"curved polyline", [&](Canvas& c) { c.polyline(round.data(), 20); }},
         {"circle",
          [](Canvas& c) {
              c.ellipse({20, 10}, {100, 90});
