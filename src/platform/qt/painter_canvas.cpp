@@ -70,6 +70,7 @@ PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
     if (painter_.hasClipping())
         visible_ &= painter_.clipBoundingRect().toAlignedRect();
     area_ = Pixel_area{visible_.left(), visible_.top(), visible_.right(), visible_.bottom()};
+    prepare_wide_pixels();
 
     pens_.reserve(max_cached_pens);
     painter_.setPen(cached_pen(pen_colour_, pen_width_));

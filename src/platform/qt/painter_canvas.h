@@ -13,8 +13,10 @@
 #include <QRectF>
 #include <QRect>
 
+#include <optional>
 #include <vector>
 
+#include "platform/qt/wide_pixels.h"
 #include "platform/ring_clip.h"
 
 class QPainter;
@@ -105,6 +107,8 @@ private:
     // True when the pen is drawn the quick way; then these draw with it.
     bool draws_quick_wide() const;
     void quick_wide_path(const Screen_point* points, int count, bool closed);
+    bool writes_wide_pixels() const;
+    void prepare_wide_pixels();
     void quick_wide_ellipse(const QRectF& rect, const int* arc16);
     // After the painter's pen changed behind use_pen's back.
     void forget_painter_pen();
@@ -148,6 +152,9 @@ private:
     std::vector<QLineF> segments_; // reused for thin polylines and segments
     std::vector<QPoint> ends_;     // reused for the round ends of quick wide lines
     bool quick_wide_lines_ = false;
+    // Set when the painter paints on an image the quick wide lines can be
+    // written into directly (painter_canvas_wide.cpp).
+    std::optional<Wide_pixels> wide_pixels_;
     QPainterPath path_;      // reused for large ellipses and arcs
     QPainterPath fill_path_; // reused for fills
     Clipped_rings clipped_;  // reused for fills

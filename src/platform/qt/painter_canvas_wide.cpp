@@ -9,8 +9,9 @@
 // A 3-pixel pen drawn as three thin lines side by side, offset across each
 // segment's main axis, with the 3 x 3 pixels a round end covers at each end
 // of the path and at each corner (a turn to another main axis, or back, or
-// by more than 45 degrees): the pixels a round-capped, round-joined stroke gives, give or
-// take a corner pixel, without building and filling an outline per shape.
+// by more than 45 degrees): the pixels a round-capped, round-joined stroke
+// gives, give or take a corner pixel, without building and filling an
+// outline per shape. On a plain image the pixels are written directly.
 
 namespace {
 
@@ -48,31 +49,12 @@ bool runs_on(const Heading& from, const Heading& to)
            2 * dot * dot > (from.dx * from.dx + from.dy * from.dy) * (to.dx * to.dx + to.dy * to.dy);
 }
 
-} // namespace
-
-bool PainterCanvas::draws_quick_wide() const
+// Walks a quick wide path: each segment drawn (repeated points left out),
+// and each point that gets a round end.
+template <class Segment, class Round_end>
+void walk_wide_path(const Screen_point* points, int count, bool closed, Segment segment, Round_end round_end)
 {
-    return quick_wide_lines_ && effective_pen_width(pen_width_) == quick_width && dashes_.isEmpty();
-}
-
-void PainterCanvas::forget_painter_pen()
-{
-    // No colour has bits above the blue byte, and no pen is 0 pixels wide.
-    painter_pen_colour_ = 0xFF000000;
-    painter_pen_width_ = 0;
-}
-
-void PainterCanvas::quick_wide_path(const Screen_point* points, int count, bool closed)
-{
-    use_pen(pen_colour_, 1);
-    segments_.clear();
-    ends_.clear();
-    const auto round_end = [this](Screen_point p) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                ends_.emplace_back(p.X + dx, p.Y + dy);
-    };
-    // Where the last drawn segment went, to tell a turn from a straight run.
+    // Where the last drawn segment went, to tell a corner from a straight run.
     bool any = false;
     Heading last;
     const int segments = closed ? count : count - 1;
@@ -86,18 +68,82 @@ void PainterCanvas::quick_wide_path(const Screen_point* points, int count, bool 
             round_end(a);
         any = true;
         last = way;
-        // Each from its first pixel to before its last, which the next
-        // segment or a round end paints.
-        for (const int offset : across) {
-            const std::int32_t dx = way.along_x ? 0 : offset;
-            const std::int32_t dy = way.along_x ? offset : 0;
-            segments_.push_back(one_pixel_segment({a.X + dx, a.Y + dy}, {b.X + dx, b.Y + dy}));
-        }
+        segment(a, b);
     }
     // The path's last point, or a lone point's dot; a closed path ends where
     // it began, which its first segment rounded.
     if (!closed || !any)
         round_end(points[count - 1]);
+}
+
+} // namespace
+
+bool PainterCanvas::draws_quick_wide() const
+{
+    return quick_wide_lines_ && effective_pen_width(pen_width_) == quick_width && dashes_.isEmpty();
+}
+
+void PainterCanvas::prepare_wide_pixels()
+{
+    // Pixels can be written where the painter would put them: on an image,
+    // untransformed, cut to a rectangle at most.
+    QPaintDevice* device = painter_.device();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return;
+    auto& image = static_cast<QImage&>(*device);
+    if (!Wide_pixels::writes_to(image) || painter_.combinedTransform().type() != QTransform::TxNone)
+        return;
+    if (painter_.hasClipping() && painter_.clipRegion().rectCount() != 1)
+        return;
+    wide_pixels_.emplace(image, visible_);
+}
+
+bool PainterCanvas::writes_wide_pixels() const
+{
+    // Shapes that move the painter (pictures, texts) put it back after.
+    return wide_pixels_ && painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           painter_.worldTransform().type() == QTransform::TxNone;
+}
+
+void PainterCanvas::forget_painter_pen()
+{
+    // No colour has bits above the blue byte, and no pen is 0 pixels wide.
+    painter_pen_colour_ = 0xFF000000;
+    painter_pen_width_ = 0;
+}
+
+void PainterCanvas::quick_wide_path(const Screen_point* points, int count, bool closed)
+{
+    if (writes_wide_pixels()) {
+        // Screen colours are 0x00BBGGRR; the image's pixels 0xAARRGGBB.
+        const std::uint32_t argb = 0xFF000000U | ((pen_colour_ & 0xFFU) << 16) | (pen_colour_ & 0xFF00U) |
+                                   ((pen_colour_ >> 16) & 0xFFU);
+        Wide_pixels& pixels = *wide_pixels_;
+        walk_wide_path(
+            points, count, closed, [&](Screen_point a, Screen_point b) { pixels.segment(a, b, argb); },
+            [&](Screen_point p) { pixels.dot(p, argb); });
+        return;
+    }
+    use_pen(pen_colour_, 1);
+    segments_.clear();
+    ends_.clear();
+    walk_wide_path(
+        points, count, closed,
+        [this](Screen_point a, Screen_point b) {
+            // Each from its first pixel to before its last, which the next
+            // segment or a round end paints.
+            const bool along_x = heading(a, b).along_x;
+            for (const int offset : across) {
+                const std::int32_t dx = along_x ? 0 : offset;
+                const std::int32_t dy = along_x ? offset : 0;
+                segments_.push_back(one_pixel_segment({a.X + dx, a.Y + dy}, {b.X + dx, b.Y + dy}));
+            }
+        },
+        [this](Screen_point p) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    ends_.emplace_back(p.X + dx, p.Y + dy);
+        });
     painter_.drawLines(segments_.data(), static_cast<int>(segments_.size()));
     painter_.drawPoints(ends_.data(), static_cast<int>(ends_.size()));
 }

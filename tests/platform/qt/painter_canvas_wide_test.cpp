@@ -1,5 +1,6 @@
 // Pens 3 pixels wide drawn the quick way cover about the pixels a stroked
-// pen covers: none of either lies more than a pixel from the other's.
+// pen covers: none of either lies more than a pixel from the other's, whether
+// QPainter draws them or their pixels are written into the image.
 
 #include "platform/qt/painter_canvas.h"
 
@@ -15,11 +16,16 @@
 
 namespace {
 
-QImage drawn(bool quick, const std::function<void(Canvas&)>& draw)
+// Drawn on a 32-bit image the quick wide lines' pixels are written directly;
+// on other formats QPainter draws them.
+QImage drawn(bool quick, const std::function<void(Canvas&)>& draw,
+             QImage::Format format = QImage::Format_RGB32, const QRect& clip = QRect())
 {
-    QImage image(120, 100, QImage::Format_RGB32);
+    QImage image(120, 100, format);
     image.fill(Qt::white);
     QPainter painter(&image);
+    if (!clip.isNull())
+        painter.setClipRect(clip);
     PainterCanvas canvas(painter);
     canvas.set_quick_wide_lines(quick);
     canvas.set_pen_width(3);
@@ -99,13 +105,37 @@ TEST(Quick_wide_lines, Cover_the_pixels_of_the_stroked_pen)
              c.arc({20, 10}, {100, 90}, {100, 50}, {60, 10});
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QImage stroked = drawn(false, c.draw);
-        const QImage quick = drawn(true, c.draw);
-        EXPECT_GT(ink(stroked), 100);
-        EXPECT_EQ(strays(quick, stroked), 0);
-        EXPECT_EQ(strays(stroked, quick), 0);
-        EXPECT_NEAR(ink(quick), ink(stroked), 0.2 * ink(stroked));
-    }
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + std::string(format == QImage::Format_RGB32 ? ", written" : ", painted"));
+            const QImage stroked = drawn(false, c.draw, format);
+            const QImage quick = drawn(true, c.draw, format);
+            EXPECT_GT(ink(stroked), 100);
+            EXPECT_EQ(strays(quick, stroked), 0);
+            EXPECT_EQ(strays(stroked, quick), 0);
+            EXPECT_NEAR(ink(quick), ink(stroked), 0.2 * ink(stroked));
+        }
+}
+
+TEST(Quick_wide_lines, Written_pixels_stay_in_the_painters_clip)
+{
+    // A line from far off the image to far off the other side, and a
+    // polyline through a corner, painted in a band as the views paint.
+    const QRect band(0, 30, 120, 40);
+    const auto draw = [](Canvas& c) {
+        c.move_to({-2000000000, 40});
+        c.line_to({2000000000, 60});
+        const Screen_point corner[] = {{10, 90}, {60, 20}, {110, 90}};
+        c.polyline(corner, 3);
+    };
+    const QImage written = drawn(true, draw, QImage::Format_RGB32, band);
+    const QImage painted = drawn(true, draw, QImage::Format_RGB888, band);
+    int outside = 0;
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x)
+            outside += !band.contains(x, y) && inked(written, x, y) ? 1 : 0;
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(ink(written), 3 * 120);
+    EXPECT_EQ(strays(written, painted), 0);
+    EXPECT_EQ(strays(painted, written), 0);
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/canvas.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+
+// Writes the pixels of 3-pixel quick wide lines straight into a 32-bit
+// image, for pictures of many short lines: QPainter's set-up per line and per
+// point costs several times the few pixels each covers. Only for opaque
+// colours painted over (what the quick wide lines draw); the canvas keeps
+// QPainter for everything else.
+class Wide_pixels {
+public:
+    // `image` must be RGB32 or (premultiplied) ARGB32; `clip` is the part
+    // that may change, in the image's pixels.
+    Wide_pixels(QImage& image, const QRect& clip);
+
+    // True for the images this can write to.
+    static bool writes_to(const QImage& image);
+
+    // A run of three thin lines side by side across the segment's main axis,
+    // from `from` up to but not including `to`.
+    void segment(Screen_point from, Screen_point to, std::uint32_t argb);
+    // The 3 x 3 pixels around p.
+    void dot(Screen_point p, std::uint32_t argb);
+
+private:
+    void put(long long x, long long y, std::uint32_t argb)
+    {
+        if (x >= left_ && x <= right_ && y >= top_ && y <= bottom_)
+            reinterpret_cast<std::uint32_t*>(bits_ + y * stride_)[x] = argb;
+    }
+
+    uchar* bits_;
+    long long stride_;
+    long long left_, top_, right_, bottom_;
+};
