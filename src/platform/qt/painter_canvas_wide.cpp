@@ -3,8 +3,10 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 // A 3-pixel pen drawn as three thin lines side by side, offset across each
 // segment's main axis, with the 3 x 3 pixels a round end covers at each end
@@ -47,6 +49,17 @@ bool runs_on(const Heading& from, const Heading& to)
     const double dot = from.dx * to.dx + from.dy * to.dy;
     return dot > 0 &&
            2 * dot * dot > (from.dx * from.dx + from.dy * from.dy) * (to.dx * to.dx + to.dy * to.dy);
+}
+
+// p moved by a pixel or so, kept within the coordinates' range (a shape may
+// reach far off the view).
+Screen_point moved(Screen_point p, int dx, int dy)
+{
+    const auto within = [](long long v) {
+        return static_cast<std::int32_t>(std::clamp<long long>(v, std::numeric_limits<std::int32_t>::min(),
+                                                               std::numeric_limits<std::int32_t>::max()));
+    };
+    return {within(static_cast<long long>(p.X) + dx), within(static_cast<long long>(p.Y) + dy)};
 }
 
 // Walks a quick wide path: each segment drawn (repeated points left out),
@@ -134,15 +147,17 @@ void PainterCanvas::quick_wide_path(const Screen_point* points, int count, bool 
             // segment or a round end paints.
             const bool along_x = heading(a, b).along_x;
             for (const int offset : across) {
-                const std::int32_t dx = along_x ? 0 : offset;
-                const std::int32_t dy = along_x ? offset : 0;
-                segments_.push_back(one_pixel_segment({a.X + dx, a.Y + dy}, {b.X + dx, b.Y + dy}));
+                const int dx = along_x ? 0 : offset;
+                const int dy = along_x ? offset : 0;
+                segments_.push_back(one_pixel_segment(moved(a, dx, dy), moved(b, dx, dy)));
             }
         },
         [this](Screen_point p) {
             for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    ends_.emplace_back(p.X + dx, p.Y + dy);
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const Screen_point end = moved(p, dx, dy);
+                    ends_.emplace_back(end.X, end.Y);
+                }
         });
     painter_.drawLines(segments_.data(), static_cast<int>(segments_.size()));
     painter_.drawPoints(ends_.data(), static_cast<int>(ends_.size()));

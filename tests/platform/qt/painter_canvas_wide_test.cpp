@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,4 +140,24 @@ TEST(Quick_wide_lines, Written_pixels_stay_in_the_painters_clip)
     EXPECT_GT(ink(written), 3 * 120);
     EXPECT_EQ(strays(written, painted), 0);
     EXPECT_EQ(strays(painted, written), 0);
+}
+
+TEST(Quick_wide_lines, Reach_the_ends_of_the_coordinates)
+{
+    // From one corner of the coordinates' range to the other, through the
+    // image: the pixels beside the line lie beyond the range at its ends.
+    constexpr std::int32_t low = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t high = std::numeric_limits<std::int32_t>::max();
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888}) {
+        SCOPED_TRACE(format == QImage::Format_RGB32 ? "written" : "painted");
+        const QImage image = drawn(
+            true,
+            [](Canvas& c) {
+                const Screen_point corners[] = {{low, low}, {high, high}};
+                c.polyline(corners, 2);
+            },
+            format);
+        EXPECT_TRUE(inked(image, 50, 50));
+        EXPECT_FALSE(inked(image, 90, 10));
+    }
 }
