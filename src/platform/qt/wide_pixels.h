@@ -21,8 +21,9 @@ public:
     // True for the images this can write to.
     static bool writes_to(const QImage& image);
 
-    // A run of three thin lines side by side across the segment's main axis,
-    // from `from` up to but not including `to`.
+    // A band of thin lines side by side across the segment's main axis
+    // (three, or four where it runs more than about 30 degrees off that
+    // axis), from `from` up to but not including `to`.
     void segment(Screen_point from, Screen_point to, std::uint32_t argb);
     // The 3 x 3 pixels around p.
     void dot(Screen_point p, std::uint32_t argb);
