@@ -70,7 +70,7 @@ PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
     if (painter_.hasClipping())
         visible_ &= painter_.clipBoundingRect().toAlignedRect();
     area_ = Pixel_area{visible_.left(), visible_.top(), visible_.right(), visible_.bottom()};
-    prepare_wide_pixels();
+    prepare_line_pixels();
 
     pens_.reserve(max_cached_pens);
     painter_.setPen(cached_pen(pen_colour_, pen_width_));
@@ -145,11 +145,38 @@ void PainterCanvas::line_to(Screen_point p)
         quick_wide_path(ends, 2, false);
         return;
     }
+    if (effective_pen_width(pen_width_) == 1 && dashes_.isEmpty()) {
+        segments_.clear();
+        segments_.push_back(one_pixel_segment(from, p));
+        draw_thin_lines();
+        return;
+    }
     use_line_pen();
     if (effective_pen_width(pen_width_) == 1)
         painter_.drawLine(one_pixel_segment(from, p));
     else
         painter_.drawLine(QPoint(from.X, from.Y), QPoint(p.X, p.Y));
+}
+
+void PainterCanvas::draw_thin_lines()
+{
+    // With level of detail, the lines QPainter would not cut are written
+    // straight into the image, the same pixels at a fraction of the cost.
+    if (level_of_detail() && writes_line_pixels()) {
+        const std::uint32_t argb = pen_argb();
+        std::size_t kept = 0;
+        for (const QLineF& line : segments_) {
+            if (line_pixels_->holds(line))
+                line_pixels_->thin_line(line, argb);
+            else
+                segments_[kept++] = line;
+        }
+        segments_.resize(kept);
+        if (segments_.empty())
+            return;
+    }
+    use_line_pen();
+    painter_.drawLines(segments_.data(), static_cast<int>(segments_.size()));
 }
 
 void PainterCanvas::segments(const Screen_point* ends, int count)
@@ -170,10 +197,8 @@ void PainterCanvas::segments(const Screen_point* ends, int count)
             segments_.push_back(one_pixel_segment(from, to));
     }
     position_ = ends[2 * count - 1];
-    if (segments_.empty())
-        return;
-    use_line_pen();
-    painter_.drawLines(segments_.data(), static_cast<int>(segments_.size()));
+    if (!segments_.empty())
+        draw_thin_lines();
 }
 
 void PainterCanvas::ellipse(Screen_point a, Screen_point b)
@@ -267,7 +292,7 @@ void PainterCanvas::polyline(const Screen_point* points, int count)
     for (int i = 1; i < count; ++i)
         if (!(points[i - 1] == points[i]))
             segments_.push_back(one_pixel_segment(points[i - 1], points[i]));
-    painter_.drawLines(segments_.data(), static_cast<int>(segments_.size()));
+    draw_thin_lines();
 }
 
 void PainterCanvas::text_out(Screen_point top_left, std::string_view text)

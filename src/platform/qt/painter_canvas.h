@@ -13,10 +13,11 @@
 #include <QRectF>
 #include <QRect>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "platform/qt/wide_pixels.h"
+#include "platform/qt/line_pixels.h"
 #include "platform/ring_clip.h"
 
 class QPainter;
@@ -107,8 +108,12 @@ private:
     // True when the pen is drawn the quick way; then these draw with it.
     bool draws_quick_wide() const;
     void quick_wide_path(const Screen_point* points, int count, bool closed);
-    bool writes_wide_pixels() const;
-    void prepare_wide_pixels();
+    // Lines written straight into the image (line_pixels.h), where they can be.
+    bool writes_line_pixels() const;
+    void prepare_line_pixels();
+    std::uint32_t pen_argb() const;
+    // Draws the thin lines in segments_ (which it may reorder).
+    void draw_thin_lines();
     void quick_wide_ellipse(const QRectF& rect, const int* arc16);
     // After the painter's pen changed behind use_pen's back.
     void forget_painter_pen();
@@ -152,9 +157,9 @@ private:
     std::vector<QLineF> segments_; // reused for thin polylines and segments
     std::vector<QPoint> ends_;     // reused for the round ends of quick wide lines
     bool quick_wide_lines_ = false;
-    // Set when the painter paints on an image the quick wide lines can be
-    // written into directly (painter_canvas_wide.cpp).
-    std::optional<Wide_pixels> wide_pixels_;
+    // Set when the painter paints on an image that lines can be written
+    // into directly (painter_canvas_wide.cpp).
+    std::optional<Line_pixels> line_pixels_;
     QPainterPath path_;      // reused for large ellipses and arcs
     QPainterPath fill_path_; // reused for fills
     Clipped_rings clipped_;  // reused for fills

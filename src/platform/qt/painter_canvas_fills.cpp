@@ -98,7 +98,8 @@ bool PainterCanvas::draw_picture(const Raster_picture& picture, const Picture_pl
     clip_path.closeSubpath();
     painter_.setClipPath(clip_path, Qt::IntersectClip);
     // Shrunk, a picture is smoothed; enlarged, its pixels stay sharp squares.
-    const bool shrunk = std::hypot(placement.ux, placement.uy) < 1 || std::hypot(placement.vx, placement.vy) < 1;
+    const bool shrunk =
+        std::hypot(placement.ux, placement.uy) < 1 || std::hypot(placement.vx, placement.vy) < 1;
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, shrunk);
     painter_.setTransform(
         QTransform(placement.ux, placement.uy, placement.vx, placement.vy, placement.x, placement.y), true);

@@ -96,7 +96,7 @@ bool PainterCanvas::draws_quick_wide() const
     return quick_wide_lines_ && effective_pen_width(pen_width_) == quick_width && dashes_.isEmpty();
 }
 
-void PainterCanvas::prepare_wide_pixels()
+void PainterCanvas::prepare_line_pixels()
 {
     // Pixels can be written where the painter would put them: on an image,
     // untransformed, cut to a rectangle at most.
@@ -104,18 +104,25 @@ void PainterCanvas::prepare_wide_pixels()
     if (device == nullptr || device->devType() != QInternal::Image)
         return;
     auto& image = static_cast<QImage&>(*device);
-    if (!Wide_pixels::writes_to(image) || painter_.combinedTransform().type() != QTransform::TxNone)
+    if (!Line_pixels::writes_to(image) || painter_.combinedTransform().type() != QTransform::TxNone)
         return;
     if (painter_.hasClipping() && painter_.clipRegion().rectCount() != 1)
         return;
-    wide_pixels_.emplace(image, visible_);
+    line_pixels_.emplace(image, visible_);
 }
 
-bool PainterCanvas::writes_wide_pixels() const
+bool PainterCanvas::writes_line_pixels() const
 {
     // Shapes that move the painter (pictures, texts) put it back after.
-    return wide_pixels_ && painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+    return line_pixels_ && painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
            painter_.worldTransform().type() == QTransform::TxNone;
+}
+
+std::uint32_t PainterCanvas::pen_argb() const
+{
+    // Screen colours are 0x00BBGGRR; the image's pixels 0xAARRGGBB.
+    return 0xFF000000U | ((pen_colour_ & 0xFFU) << 16) | (pen_colour_ & 0xFF00U) |
+           ((pen_colour_ >> 16) & 0xFFU);
 }
 
 void PainterCanvas::forget_painter_pen()
@@ -127,14 +134,12 @@ void PainterCanvas::forget_painter_pen()
 
 void PainterCanvas::quick_wide_path(const Screen_point* points, int count, bool closed)
 {
-    if (writes_wide_pixels()) {
-        // Screen colours are 0x00BBGGRR; the image's pixels 0xAARRGGBB.
-        const std::uint32_t argb = 0xFF000000U | ((pen_colour_ & 0xFFU) << 16) | (pen_colour_ & 0xFF00U) |
-                                   ((pen_colour_ >> 16) & 0xFFU);
-        Wide_pixels& pixels = *wide_pixels_;
+    if (writes_line_pixels()) {
+        const std::uint32_t argb = pen_argb();
+        Line_pixels& pixels = *line_pixels_;
         walk_wide_path(
-            points, count, closed, [&](Screen_point a, Screen_point b) { pixels.segment(a, b, argb); },
-            [&](Screen_point p) { pixels.dot(p, argb); });
+            points, count, closed, [&](Screen_point a, Screen_point b) { pixels.wide_segment(a, b, argb); },
+            [&](Screen_point p) { pixels.round_end(p, argb); });
         return;
     }
     use_pen(pen_colour_, 1);

@@ -1,10 +1,11 @@
-#include "platform/qt/wide_pixels.h"
+#include "platform/qt/line_pixels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
-Wide_pixels::Wide_pixels(QImage& image, const QRect& clip)
+Line_pixels::Line_pixels(QImage& image, const QRect& clip)
     : bits_(image.bits()), stride_(image.bytesPerLine())
 {
     const QRect kept = clip & image.rect();
@@ -14,14 +15,58 @@ Wide_pixels::Wide_pixels(QImage& image, const QRect& clip)
     bottom_ = kept.bottom();
 }
 
-bool Wide_pixels::writes_to(const QImage& image)
+bool Line_pixels::writes_to(const QImage& image)
 {
     const QImage::Format format = image.format();
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
            format == QImage::Format_ARGB32_Premultiplied;
 }
 
-void Wide_pixels::segment(Screen_point from, Screen_point to, std::uint32_t argb)
+bool Line_pixels::holds(const QLineF& line) const
+{
+    // A margin of two pixels keeps the line clear of QPainter's cut.
+    const auto within = [](double v, long long low, long long high) {
+        return v >= static_cast<double>(low + 2) && v <= static_cast<double>(high - 2);
+    };
+    return within(line.x1(), left_, right_) && within(line.x2(), left_, right_) &&
+           within(line.y1(), top_, bottom_) && within(line.y2(), top_, bottom_);
+}
+
+void Line_pixels::thin_line(const QLineF& line, std::uint32_t argb)
+{
+    // QPainter's rule: the ends in 1/64 pixel; along the main axis, the
+    // pixels from the rounded lower end up to before the rounded higher one;
+    // across it, the line's place in 1/65536 pixel, half a pixel on where
+    // the line rises, rounded down.
+    long long x1 = static_cast<long long>(line.x1() * 64.0);
+    long long y1 = static_cast<long long>(line.y1() * 64.0);
+    long long x2 = static_cast<long long>(line.x2() * 64.0);
+    long long y2 = static_cast<long long>(line.y2() * 64.0);
+    const bool along_x = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+    if (!along_x) {
+        std::swap(x1, y1);
+        std::swap(x2, y2);
+    }
+    if (x1 == x2)
+        return;
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const long long step = (y2 - y1) * 65536 / (x2 - x1);
+    const long long first = (x1 + 32) >> 6;
+    const long long end = (x2 + 32) >> 6;
+    const long long half = step > 0 ? 32 : 0;
+    long long across = y1 * 1024 + ((first * 64 + half - x1) * step >> 6);
+    for (long long along = first; along < end; ++along, across += step) {
+        if (along_x)
+            put(along, across >> 16, argb);
+        else
+            put(across >> 16, along, argb);
+    }
+}
+
+void Line_pixels::wide_segment(Screen_point from, Screen_point to, std::uint32_t argb)
 {
     const long long dx = static_cast<long long>(to.X) - from.X;
     const long long dy = static_cast<long long>(to.Y) - from.Y;
@@ -66,7 +111,7 @@ void Wide_pixels::segment(Screen_point from, Screen_point to, std::uint32_t argb
     }
 }
 
-void Wide_pixels::dot(Screen_point p, std::uint32_t argb)
+void Line_pixels::round_end(Screen_point p, std::uint32_t argb)
 {
     for (long long y = p.Y - 1LL; y <= p.Y + 1LL; ++y)
         for (long long x = p.X - 1LL; x <= p.X + 1LL; ++x)
