@@ -3,6 +3,7 @@
 #include "geometry/display_text.h"
 #include "platform/canvas_shapes.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPointF>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -156,6 +158,35 @@ void PainterCanvas::line_to(Screen_point p)
         painter_.drawLine(one_pixel_segment(from, p));
     else
         painter_.drawLine(QPoint(from.X, from.Y), QPoint(p.X, p.Y));
+}
+
+void PainterCanvas::prepare_line_pixels()
+{
+    // Pixels can be written where the painter would put them: on an image,
+    // untransformed, cut to a rectangle at most.
+    QPaintDevice* device = painter_.device();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return;
+    auto& image = static_cast<QImage&>(*device);
+    if (!Line_pixels::writes_to(image) || painter_.combinedTransform().type() != QTransform::TxNone)
+        return;
+    if (painter_.hasClipping() && painter_.clipRegion().rectCount() != 1)
+        return;
+    line_pixels_.emplace(image, visible_);
+}
+
+bool PainterCanvas::writes_line_pixels() const
+{
+    // Shapes that move the painter (pictures, texts) put it back after.
+    return line_pixels_ && painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           painter_.worldTransform().type() == QTransform::TxNone;
+}
+
+std::uint32_t PainterCanvas::pen_argb() const
+{
+    // Screen colours are 0x00BBGGRR; the image's pixels 0xAARRGGBB.
+    return 0xFF000000U | ((pen_colour_ & 0xFFU) << 16) | (pen_colour_ & 0xFF00U) |
+           ((pen_colour_ >> 16) & 0xFFU);
 }
 
 void PainterCanvas::draw_thin_lines()

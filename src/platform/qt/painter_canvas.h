@@ -158,7 +158,7 @@ private:
     std::vector<QPoint> ends_;     // reused for the round ends of quick wide lines
     bool quick_wide_lines_ = false;
     // Set when the painter paints on an image that lines can be written
-    // into directly (painter_canvas_wide.cpp).
+    // into directly.
     std::optional<Line_pixels> line_pixels_;
     QPainterPath path_;      // reused for large ellipses and arcs
     QPainterPath fill_path_; // reused for fills

@@ -13,7 +13,8 @@
 // of the path and at each corner (a turn to another main axis, or back, or
 // by more than 45 degrees): the pixels a round-capped, round-joined stroke
 // gives, give or take a corner pixel, without building and filling an
-// outline per shape. On a plain image the pixels are written directly.
+// outline per shape. On a plain image the pixels are written directly
+// (line_pixels.h).
 
 namespace {
 
@@ -94,35 +95,6 @@ void walk_wide_path(const Screen_point* points, int count, bool closed, Segment 
 bool PainterCanvas::draws_quick_wide() const
 {
     return quick_wide_lines_ && effective_pen_width(pen_width_) == quick_width && dashes_.isEmpty();
-}
-
-void PainterCanvas::prepare_line_pixels()
-{
-    // Pixels can be written where the painter would put them: on an image,
-    // untransformed, cut to a rectangle at most.
-    QPaintDevice* device = painter_.device();
-    if (device == nullptr || device->devType() != QInternal::Image)
-        return;
-    auto& image = static_cast<QImage&>(*device);
-    if (!Line_pixels::writes_to(image) || painter_.combinedTransform().type() != QTransform::TxNone)
-        return;
-    if (painter_.hasClipping() && painter_.clipRegion().rectCount() != 1)
-        return;
-    line_pixels_.emplace(image, visible_);
-}
-
-bool PainterCanvas::writes_line_pixels() const
-{
-    // Shapes that move the painter (pictures, texts) put it back after.
-    return line_pixels_ && painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
-           painter_.worldTransform().type() == QTransform::TxNone;
-}
-
-std::uint32_t PainterCanvas::pen_argb() const
-{
-    // Screen colours are 0x00BBGGRR; the image's pixels 0xAARRGGBB.
-    return 0xFF000000U | ((pen_colour_ & 0xFFU) << 16) | (pen_colour_ & 0xFF00U) |
-           ((pen_colour_ >> 16) & 0xFFU);
 }
 
 void PainterCanvas::forget_painter_pen()
