@@ -184,9 +184,7 @@ bool PainterCanvas::writes_line_pixels() const
 
 std::uint32_t PainterCanvas::pen_argb() const
 {
-    // Screen colours are 0x00BBGGRR; the image's pixels 0xAARRGGBB.
-    return 0xFF000000U | ((pen_colour_ & 0xFFU) << 16) | (pen_colour_ & 0xFF00U) |
-           ((pen_colour_ >> 16) & 0xFFU);
+    return to_qcolor(pen_colour_).rgb();
 }
 
 void PainterCanvas::draw_thin_lines()

@@ -111,8 +111,9 @@ private:
     // Lines written straight into the image (line_pixels.h), where they can be.
     bool writes_line_pixels() const;
     void prepare_line_pixels();
+    // The pen's colour as an opaque pixel of the image.
     std::uint32_t pen_argb() const;
-    // Draws the thin lines in segments_ (which it may reorder).
+    // Draws the thin lines in segments_ (which it may leave emptied).
     void draw_thin_lines();
     void quick_wide_ellipse(const QRectF& rect, const int* arc16);
     // After the painter's pen changed behind use_pen's back.
